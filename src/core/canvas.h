@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "color.h"
+
+enum class TBrushStyle { bsSolid, bsClear };
+
+// The drawing surface the painter and the info message draw on. Coordinates are pixels,
+// x to the right and y downwards; they are 64-bit so that sums of 32-bit offsets never
+// overflow, and may lie far outside the surface.
+class TCanvas {
+public:
+    virtual ~TCanvas() = default;
+
+    virtual void SetPenColor(TColor color) = 0;
+    virtual void SetBrushColor(TColor color) = 0;
+    virtual void SetBrushStyle(TBrushStyle style) = 0;
+    virtual void SetFontColor(TColor color) = 0;
+
+    virtual void MoveTo(int64_t x, int64_t y) = 0;
+    // A line in the pen colour from the current position; (x, y) becomes the current position.
+    virtual void LineTo(int64_t x, int64_t y) = 0;
+    // Outlined with the pen, filled with the brush.
+    virtual void Rectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2) = 0;
+    // The ellipse inscribed in the rectangle, outlined and filled.
+    virtual void Ellipse(int64_t x1, int64_t y1, int64_t x2, int64_t y2) = 0;
+    // The wedge of the ellipse inscribed in (x1, y1)-(x2, y2), from the radius through
+    // (x3, y3) counter-clockwise on the screen to the radius through (x4, y4).
+    virtual void Pie(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3,
+                     int64_t x4, int64_t y4) = 0;
+    // One line of UTF-8 text with its top-left corner at (x, y), in the font colour.
+    virtual void TextOut(int64_t x, int64_t y, std::string_view text) = 0;
+
+    // Size of the whole screen the surface is shown on.
+    virtual int32_t ScreenWidth() const = 0;
+    virtual int32_t ScreenHeight() const = 0;
+};

@@ -1,0 +1,47 @@
+#include "form.h"
+
+#include "bodies.h"
+#include "painter.h"
+#include "state.h"
+
+void FormCreate(TState& s, std::mt19937& random) {
+    SetInfo(s.Info, {}, TTime{});
+    s.CentreName.clear();
+    s.DaysPerTick = 1.0;
+    s.ShowOrbits = true;
+    s.FFirstPaint = true;
+    s.Running = true;
+    s.View.ProjLength = 0.5;
+    s.View.ProjAngle = 90.0;
+    s.View.ProjScale = 0.000133;
+    RebuildViewMatrix(s.View);
+    for (int32_t i = 0; i < PlanetCount; ++i) s.DrawOrder[static_cast<size_t>(i)] = i;
+    s.Planets = InitPlanets(s, random);
+    s.Moons = InitMoons(s, random);
+    s.Drag.Dragging = false;
+}
+
+void FormResize(TState& s, int32_t width, int32_t height) {
+    s.SurfaceWidth = width;
+    s.SurfaceHeight = height;
+    if (!s.CentreName.empty()) return;
+    s.View.OriginX = width / 2;
+    s.View.OriginY = height / 2;
+}
+
+bool FormPaint(TState& s, TTime now) {
+    if (!s.FFirstPaint) return false;
+    FormResize(s, s.SurfaceWidth, s.SurfaceHeight);
+    s.FFirstPaint = false;
+    ShowAbout(s.Info, now);
+    return true;
+}
+
+double TickDays(const TState& s) { return s.Running ? s.DaysPerTick : 0.0; }
+
+void StepFrame(TState& s) { StepBodies(s, s.Planets, s.Moons, TickDays(s)); }
+
+void PaintFrame(TCanvas& canvas, TState& s, TTime now) {
+    PaintScene(canvas, s, s.Planets, s.Moons);
+    PaintInfo(canvas, s.Info, now);
+}

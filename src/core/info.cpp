@@ -1,0 +1,53 @@
+#include "info.h"
+
+#include "canvas.h"
+
+const std::string_view AboutText =
+    "Orbitrax\r"
+    "© 2026 vývojový tým Orbitrax\r"
+    "Počítačová grafika – semestrální projekt";
+
+namespace {
+
+constexpr int64_t InfoLeft = 10;
+constexpr int64_t InfoTop = 10;
+constexpr int64_t InfoLineStep = 15;
+
+}  // namespace
+
+void SetInfo(TInfo& info, std::string text, TTime now, TClock::duration lifetime) {
+    if (text.empty()) {
+        info.FInfoVisible = false;
+        return;
+    }
+    info.FInfoText = std::move(text);
+    info.FInfoTime = now;
+    info.FInfoLifetime = lifetime;
+    info.FInfoVisible = true;
+    ++info.FInfoSerial;
+}
+
+bool InfoIsLive(const TInfo& info, TTime now) {
+    return info.FInfoVisible && !info.FInfoText.empty() &&
+           now - info.FInfoTime < info.FInfoLifetime;
+}
+
+void PaintInfo(TCanvas& canvas, TInfo& info, TTime now) {
+    if (!info.FInfoVisible) return;
+    info.FInfoVisible = InfoIsLive(info, now);
+    if (!info.FInfoVisible) return;
+
+    canvas.SetBrushStyle(TBrushStyle::bsClear);
+    canvas.SetFontColor(clWhite);
+    std::string_view rest = info.FInfoText;
+    int64_t y = InfoTop;
+    for (auto k = rest.find(InfoLineBreak); k != std::string_view::npos;
+         k = rest.find(InfoLineBreak)) {
+        canvas.TextOut(InfoLeft, y, rest.substr(0, k));
+        rest.remove_prefix(k + 1);
+        y += InfoLineStep;
+    }
+    canvas.TextOut(InfoLeft, y, rest);
+}
+
+void ShowAbout(TInfo& info, TTime now) { SetInfo(info, std::string(AboutText), now); }

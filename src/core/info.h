@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TCanvas;
+
+// The info message runs on a monotonic clock, so setting the wall clock back cannot keep a
+// message up.
+using TClock = std::chrono::steady_clock;
+using TTime = TClock::time_point;
+
+constexpr std::chrono::seconds InfoLifetime{5};
+constexpr char InfoLineBreak = '\r';
+
+// The info message in the top-left corner: lines separated by carriage returns.
+struct TInfo {
+    TTime FInfoTime{};
+    bool FInfoVisible = false;
+    std::string FInfoText;
+    TClock::duration FInfoLifetime = InfoLifetime;
+    // Counts the non-empty posts, so the window can tell that a new message came.
+    uint64_t FInfoSerial = 0;
+};
+
+// Posts a message shown from now for the given lifetime; an empty text hides the message.
+void SetInfo(TInfo& info, std::string text, TTime now,
+             TClock::duration lifetime = InfoLifetime);
+// Whether PaintInfo would draw the message at this moment.
+bool InfoIsLive(const TInfo& info, TTime now);
+// Draws the message while it is live; the first call after it expires hides it for good.
+void PaintInfo(TCanvas& canvas, TInfo& info, TTime now);
+
+// The three lines of the about text.
+extern const std::string_view AboutText;
+void ShowAbout(TInfo& info, TTime now);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "info.h"
+
+struct TState;
+
+// Virtual-key codes of the keys the window acts on.
+constexpr uint16_t VK_SPACE = 32;
+constexpr uint16_t VK_PRIOR = 33;  // Page Up
+constexpr uint16_t VK_NEXT = 34;   // Page Down
+constexpr uint16_t VK_END = 35;
+constexpr uint16_t VK_HOME = 36;
+constexpr uint16_t VK_INSERT = 45;
+constexpr uint16_t VK_DELETE = 46;
+constexpr uint16_t VK_F1 = 112;
+
+constexpr char32_t KeyEscape = 27;
+
+// The shortest drawing interval the keys can set, in milliseconds.
+constexpr uint32_t MinInterval = 5;
+// How long the key summary stays up.
+constexpr std::chrono::seconds HelpLifetime{15};
+
+// A typed character: reset (Esc), follow a body, free the centre, facts, key help, labels.
+// Upper-case letters and every other character do nothing.
+void FormKeyPress(TState& s, char32_t Key, TTime now);
+// A virtual key: orbits, drawing interval, days per tick, about text.
+void FormKeyDown(TState& s, uint16_t Key, TTime now);
+
+// Index of the planet with exactly this name, or -1.
+int32_t FindPlanet(const TState& s, std::string_view t);
+// Index of the n-th moon (from 1, in table order) of the planet named t, or -1.
+int32_t FindMoon(const TState& s, std::string_view t, int32_t n);
+
+// The key summary that "h" and "?" post.
+extern const std::string_view HelpText;

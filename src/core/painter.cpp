@@ -1,0 +1,123 @@
+#include "painter.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "canvas.h"
+#include "state.h"
+
+namespace {
+
+constexpr int OrbitSegments = 30;
+constexpr double OrbitStep = 12.0;  // degrees per segment
+
+struct TScreenPoint {
+    int64_t x = 0;
+    int64_t y = 0;
+};
+
+TScreenPoint ScreenPointOf(const TState& s, const TPlanet& body) {
+    return {int64_t{s.View.OriginX} + body.Projected.X, int64_t{s.View.OriginY} + body.Projected.Y};
+}
+
+void DrawLabel(TCanvas& canvas, const TState& s, const TPlanet& body) {
+    const TScreenPoint c = ScreenPointOf(s, body);
+    const int64_t r = body.Projected.Radius < 0 ? -int64_t{body.Projected.Radius}
+                                                : int64_t{body.Projected.Radius};
+    canvas.SetFontColor(body.Color == clNavy || body.Color == clMaroon ? clWhite : body.Color);
+    canvas.TextOut(c.x + r + 4, c.y - 6, body.Name);
+}
+
+}  // namespace
+
+void SortDrawOrder(TState& s) {
+    auto key = [&](int32_t p) { return s.Planets[static_cast<size_t>(p)].Position.x; };
+    for (int pass = 0; pass < 8; ++pass) {
+        bool swapped = false;
+        for (size_t k = 1; k <= 8; ++k) {
+            if (key(s.DrawOrder[k]) < key(s.DrawOrder[k + 1])) {
+                std::swap(s.DrawOrder[k], s.DrawOrder[k + 1]);
+                swapped = true;
+            }
+        }
+        if (!swapped) break;
+    }
+}
+
+void DrawOrbit(TCanvas& canvas, const TState& s, const TPlanet& body) {
+    if (!s.ShowOrbits) return;
+    canvas.SetPenColor(clOrbit);
+    const int64_t x0 = int64_t{s.View.OriginX} + body.Projected.CentreX;
+    const int64_t y0 = int64_t{s.View.OriginY} + body.Projected.CentreY;
+    auto vertex = [&](int i) {
+        const TPoint3 q = OrbitPoint(body.OrbitCentre, body.Distance, OrbitStep * i,
+                                     body.Inclination, body.Perihelion);
+        const TOffset o = ProjectPoint(s.View, q);
+        return TScreenPoint{x0 + o.dx, y0 + o.dy};
+    };
+    // Each vertex is computed once and ends one segment and starts the next.
+    TScreenPoint from = vertex(0);
+    for (int i = 1; i <= OrbitSegments; ++i) {
+        const TScreenPoint to = vertex(i);
+        canvas.MoveTo(from.x, from.y);
+        canvas.LineTo(to.x, to.y);
+        from = to;
+    }
+}
+
+void DrawHalfDisc(TCanvas& canvas, const TState& s, const TPlanet& body, bool lower) {
+    canvas.SetPenColor(body.Color);
+    canvas.SetBrushStyle(TBrushStyle::bsSolid);
+    canvas.SetBrushColor(body.Color);
+    const TScreenPoint c = ScreenPointOf(s, body);
+    const int64_t r = body.Projected.Radius;
+    const int64_t side = lower ? 1 : -1;
+    canvas.Pie(c.x - r, c.y - r, c.x + r, c.y + r, c.x - side * r, c.y, c.x + side * r, c.y);
+}
+
+void DrawMoon(TCanvas& canvas, const TState& s, const TMoon& moon) {
+    DrawOrbit(canvas, s, moon);
+    canvas.SetPenColor(moon.Color);
+    canvas.SetBrushStyle(TBrushStyle::bsSolid);
+    canvas.SetBrushColor(moon.Color);
+    const TScreenPoint c = ScreenPointOf(s, moon);
+    const int64_t r = moon.Projected.Radius;
+    canvas.Ellipse(c.x - r, c.y - r, c.x + r, c.y + r);
+}
+
+void DrawMoonsOf(TCanvas& canvas, const TState& s, int32_t p, const TMoonTable& moons) {
+    for (const TMoon& m : moons) {
+        if (m.Parent == p) DrawMoon(canvas, s, m);
+    }
+}
+
+void PaintScene(TCanvas& canvas, TState& s, const TPlanetTable& planets, const TMoonTable& moons) {
+    SortDrawOrder(s);
+
+    // The whole surface, and at least the screen, is cleared.
+    canvas.SetPenColor(clBlack);
+    canvas.SetBrushColor(clBlack);
+    canvas.SetBrushStyle(TBrushStyle::bsSolid);
+    canvas.Rectangle(0, 0, std::max(canvas.ScreenWidth(), s.SurfaceWidth),
+                     std::max(canvas.ScreenHeight(), s.SurfaceHeight));
+
+    const bool lowerFirst = s.View.ProjLength >= 0;
+    DrawHalfDisc(canvas, s, planets[0], lowerFirst);
+    for (size_t i = 1; i < PlanetCount; ++i) {
+        const int32_t p = s.DrawOrder[i];
+        const TPlanet& planet = planets[static_cast<size_t>(p)];
+        DrawOrbit(canvas, s, planet);
+        DrawHalfDisc(canvas, s, planet, lowerFirst);
+        DrawMoonsOf(canvas, s, p, moons);
+        DrawHalfDisc(canvas, s, planet, !lowerFirst);
+    }
+    DrawHalfDisc(canvas, s, planets[0], !lowerFirst);
+
+    if (s.ShowLabels) {
+        canvas.SetBrushStyle(TBrushStyle::bsClear);
+        DrawLabel(canvas, s, planets[0]);
+        for (size_t i = 1; i < PlanetCount; ++i) {
+            DrawLabel(canvas, s, planets[static_cast<size_t>(s.DrawOrder[i])]);
+        }
+    }
+}
