@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+#include "state.h"
+
+class QTimer;
+class TfrmSystem;
+
+// The drawing surface: fills the window, paints the frame and passes the mouse to the form.
+class TPaintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPaintBox(TfrmSystem* form);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    TfrmSystem* form_;
+};
+
+// The main window: owns the program's state and maps Qt's events onto the system's handlers.
+class TfrmSystem : public QWidget {
+    Q_OBJECT
+public:
+    // `seed` fixes the start angles of the bodies; without it every run differs.
+    explicit TfrmSystem(QWidget* parent = nullptr);
+    TfrmSystem(uint32_t seed, QWidget* parent);
+
+    TState& state() { return state_; }
+    const TState& state() const { return state_; }
+    TPaintBox* pbPlocha = nullptr;
+    QTimer* tmCas = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class TPaintBox;
+
+    void tmCasTimer();
+    void paintPlocha(QPainter& painter);
+    // Carries what a command changed over to Qt: the timer's interval, the message log.
+    void afterCommand();
+
+    TState state_;
+    uint64_t loggedSerial_ = 0;
+};
