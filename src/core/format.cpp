@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 std::string IntToStr(int64_t value) {
     char buffer[24];
@@ -26,7 +25,12 @@ std::string FloatToStrF(double value, int decimals, std::string_view decimalSepa
     for (; p != sciEnd && *p != 'e'; ++p) {
         if (*p != '.') digits.push_back(*p);
     }
-    if (p != sciEnd) exponent = std::atoi(p + 1);
+    // to_chars writes no terminator, so the exponent is read within the written characters.
+    if (p != sciEnd) {
+        const char* e = p + 1;
+        if (e != sciEnd && *e == '+') ++e;
+        std::from_chars(e, sciEnd, exponent);
+    }
 
     // Integer digits and decimals as a digit string with `intCount` digits before the point.
     const int intCount = exponent + 1;
