@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# End-to-end test: the real program in a private X server with a window manager, driven by real
+# key and mouse events, judged by the pixels of screenshots.
+#
+#   tests/e2e/e2e.sh PROGRAM
+#
+# Exit status: 0 passed, 1 failed, 77 skipped (no X server could be started here). On failure
+# the screenshots and logs stay in the directory named in the output.
+set -u
+
+prog=${1:?usage: e2e.sh PROGRAM}
+readonly Skip=77
+readonly Orbit='#4E4E4E' Yellow='#FFFF00' Blue='#0000FF' White='#FFFFFF'
+
+if ! command -v Xvfb >/dev/null; then
+    echo "e2e: SKIP: Xvfb is not installed, so no X server can be started (scripts/install-deps.sh installs it)"
+    exit $Skip
+fi
+for tool in openbox xdotool xprop xwininfo convert compare import; do
+    command -v $tool >/dev/null || {
+        echo "e2e: $tool is missing: run scripts/install-deps.sh" >&2
+        exit 1
+    }
+done
+[ -x "$prog" ] || { echo "e2e: no program at $prog" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/orbitrax-e2e.XXXXXX")
+pids=()
+failures=0
+cleanup() {
+    # The program first, then the window manager, then the server they talk to.
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null; done
+    if [ $failures -eq 0 ]; then rm -rf "$work"; else echo "e2e: screenshots and logs in $work"; fi
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+check() {  # check DESCRIPTION CONDITION...
+    local what=$1
+    shift
+    if "$@"; then
+        echo "e2e: ok    $what"
+    else
+        echo "e2e: FAIL  $what"
+        failures=$((failures + 1))
+    fi
+}
+
+# ---- the X server, on a display it picks itself, so parallel runs never collide
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "${pids[0]}" 2>/dev/null || break
+    sleep 0.05
+done
+if [ ! -s "$work/display" ]; then
+    echo "e2e: SKIP: Xvfb could not be started here: $(tail -n 3 "$work/xvfb.log" | tr '\n' ' ')"
+    exit $Skip
+fi
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+
+# ---- the program
+
+"$prog" >"$work/orbitrax.log" 2>&1 &
+app=$!
+pids+=("$app")
+wid=$(timeout 20 xdotool search --sync --onlyvisible --pid $app 2>/dev/null | head -n 1)
+if [ -z "$wid" ]; then
+    echo "e2e: FAIL  the program's window did not appear: $(tail -n 5 "$work/orbitrax.log")"
+    failures=1
+    exit 1
+fi
+start=$(date +%s.%N)
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid"
+
+since_start() { awk -v now="$(date +%s.%N)" -v t0="$start" 'BEGIN { printf "%.1f", now - t0 }'; }
+sleep_until() {  # sleep_until SECONDS: from the moment the window appeared
+    local left
+    left=$(awk -v now="$(date +%s.%N)" -v t0="$start" -v t="$1" 'BEGIN { printf "%.3f", t - (now - t0) }')
+    case $left in -*) ;; *) sleep "$left" ;; esac
+}
+
+shot() { import -window root "$work/$1.png"; }
+
+# Counts the pixels of this colour in a rectangle of a screenshot: exactly this colour, or
+# within FUZZ (a percentage) of it.
+count() {  # count SHOT COLOUR X Y WIDTH HEIGHT
+    convert "$work/$1.png" -crop "${5}x${6}+${3}+${4}" +repage -alpha off -fuzz "${FUZZ:-0}%" \
+        -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
+}
+# Smoothed text is white only in its stems; its other pixels are near white.
+count_text() { FUZZ=25 count "$1" $White "${msg[@]}"; }
+
+# Pixels that differ between two screenshots in a rectangle.
+differ() {  # differ SHOT1 SHOT2 X Y WIDTH HEIGHT
+    local geometry="${5}x${6}+${3}+${4}"
+    convert "$work/$1.png" -crop "$geometry" +repage "$work/a.png"
+    convert "$work/$2.png" -crop "$geometry" +repage "$work/b.png"
+    compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1
+}
+
+at_least() { [ "$1" -ge "$2" ]; }
+none() { [ "$1" -eq 0 ]; }
+
+# The first paint maximises the window; its geometry settles shortly after.
+sleep_until 1
+# The client area on the screen (xdotool counts the frame twice under a reparenting manager).
+geometry=$(xwininfo -id "$wid")
+X=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$geometry")
+Y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$geometry")
+WIDTH=$(awk '/Width:/ { print $NF }' <<<"$geometry")
+HEIGHT=$(awk '/Height:/ { print $NF }' <<<"$geometry")
+echo "e2e: window $WIDTH x $HEIGHT at ($X, $Y)"
+check "the window is maximised" at_least "$WIDTH" 1500
+cx=$((X + WIDTH / 2))
+cy=$((Y + HEIGHT / 2))
+# The message sits in the top-left corner; what lies below it is the body area.
+msg=("$X" "$Y" 400 70)
+body=("$X" $((Y + 80)) "$WIDTH" $((HEIGHT - 80)))
+
+# ---- at start: the about text, the orbits, the Sun in the middle
+
+shot start
+n=$(count_text start)
+check "white about text at the top left after 1 s ($n px)" at_least "$n" 100
+n=$(count start $Orbit "${body[@]}")
+check "grey orbits ($n px)" at_least "$n" 500
+n=$(count start $Yellow $((cx - 20)) $((cy - 20)) 40 40)
+check "the yellow Sun in the middle ($n of 1600 px)" at_least "$n" 1500
+
+# The message is held five seconds.
+sleep_until 6.5
+shot later
+n=$(count_text later)
+check "no text at the top left after 6.5 s ($n px)" none "$n"
+
+# ---- Esc: the start view, the Sun in the middle
+
+xdotool key Escape
+sleep 0.5
+shot reset
+n=$(count reset $Yellow $((cx - 20)) $((cy - 20)) 40 40)
+check "Esc: the yellow Sun in the middle ($n of 1600 px)" at_least "$n" 1500
+n=$(count_text reset)
+check "Esc: its message at the top left ($n px)" at_least "$n" 20
+
+# ---- Space: orbits off
+
+xdotool key space
+sleep 0.5
+shot no-orbits
+n=$(count no-orbits $Orbit "${body[@]}")
+check "Space: no grey orbit pixels ($n px)" none "$n"
+
+# ---- double click: paused, then moving again
+
+xdotool mousemove $((cx + 300)) $((cy + 200)) click --repeat 2 --delay 80 1
+sleep 0.5
+shot paused1
+sleep 0.5
+shot paused2
+n=$(differ paused1 paused2 "${body[@]}")
+check "double click: the picture stands still ($n px differ)" none "$n"
+
+xdotool click --repeat 2 --delay 80 1
+sleep 0.3
+shot moving1
+sleep 0.5
+shot moving2
+n=$(differ moving1 moving2 "${body[@]}")
+check "second double click: the bodies move again ($n px differ)" at_least "$n" 50
+
+# ---- z: the Earth in the middle
+
+xdotool key z
+sleep 0.5
+shot earth
+n=$(count earth $Blue $((cx - 5)) $((cy - 5)) 10 10)
+check "z: the blue Earth in the middle ($n of 100 px)" at_least "$n" 90
+
+# ---- closing the window ends the program normally
+
+xdotool key alt+F4
+status=timeout
+for _ in $(seq 100); do
+    if ! kill -0 $app 2>/dev/null; then
+        wait $app
+        status=$?
+        break
+    fi
+    sleep 0.1
+done
+check "closing the window ends the program with status 0 (status $status)" [ "$status" = 0 ]
+
+echo "e2e: $failures failed, $(since_start) s after the window appeared"
+[ $failures -eq 0 ]

@@ -1,0 +1,349 @@
+// What the window offers on top of the classic controls: the command line, the key help, wheel
+// zoom, labels, full screen, copying the message, and high-density screens.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWheelEvent>
+#include <QtTest>
+#include <chrono>
+
+#include "form.h"
+#include "frmsystem.h"
+#include "keyboard.h"
+
+#ifndef ORBITRAX_BIN
+#error "ORBITRAX_BIN must name the built program"
+#endif
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString Qs(const std::string& s) { return QString::fromStdString(s); }
+
+// A window that holds still: fixed start angles, no ticks, "." as the decimal separator.
+struct TStillForm {
+    TfrmSystem form{42u, nullptr};
+    TStillForm() {
+        form.tmCas->stop();
+        form.state().DecimalSeparator = ".";
+    }
+};
+
+void SendWheel(QWidget* target, QPoint angle, QPoint pixels) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), pixels, angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+// Bounding box, in device pixels, of the pixels of `image` inside `area` that are not black.
+QRect LitBox(const QImage& image, QRect area) {
+    QRect box;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    area &= rgb.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if ((rgb.pixel(x, y) & 0xFFFFFF) != 0) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+}  // namespace
+
+class TestExtras : public QObject {
+    Q_OBJECT
+private slots:
+    void commandLine_data();
+    void commandLine();
+    void helpNamesEveryKeyAndMouseCommand();
+    void helpKeyHoldsSummaryFifteenSeconds_data();
+    void helpKeyHoldsSummaryFifteenSeconds();
+    void f1StillPostsAbout();
+    void wheelZooms_data();
+    void wheelZooms();
+    void wheelWithoutVerticalMovementDoesNothing();
+    void labelsKeyTogglesLabelsInThePicture();
+    void f11TogglesFullScreen();
+    void ctrlCCopiesLiveMessageWithNewlines();
+    void ctrlCWithoutMessageLeavesClipboard();
+    void geometryAndFontInLogicalPixels();
+};
+
+// ---- command line
+
+void TestExtras::commandLine_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");  // a pattern stdout must match
+    QTest::addColumn<QString>("err");  // a pattern stderr must match
+
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Orbitrax – animovaný" << "^$";
+    QTest::newRow("short help") << QStringList{"-h"} << 0 << "Klávesy:" << "^$";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "^Orbitrax 1\\.0\\.0\\.0\n$"
+                             << "^$";
+    // One line on stderr that names the culprit, nothing on stdout.
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << "^$"
+                                    << "^orbitrax: [^\n]*frobnicate[^\n]*\n$";
+    QTest::newRow("unknown short option")
+        << QStringList{"-q"} << 2 << "^$" << "^orbitrax: [^\n]*q[^\n]*\n$";
+    QTest::newRow("stray argument")
+        << QStringList{"mars"} << 2 << "^$" << "^orbitrax: [^\n]*mars[^\n]*\n$";
+}
+
+void TestExtras::commandLine() {
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    QProcess process;
+    // None of these needs a display: the program must answer before it looks for one.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ORBITRAX_BIN), args);
+    QVERIFY2(process.waitForFinished(30000), "the program did not end");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    const QString stdOut = QString::fromUtf8(process.readAllStandardOutput());
+    const QString stdErr = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), status);
+    QVERIFY2(QRegularExpression(out).match(stdOut).hasMatch(), qPrintable(stdOut));
+    QVERIFY2(QRegularExpression(err).match(stdErr).hasMatch(), qPrintable(stdErr));
+}
+
+void TestExtras::helpNamesEveryKeyAndMouseCommand() {
+    QProcess process;
+    process.start(QStringLiteral(ORBITRAX_BIN), {QStringLiteral("--help")});
+    QVERIFY(process.waitForFinished(30000));
+    const QString help = QString::fromUtf8(process.readAllStandardOutput());
+    const QStringList mentions{
+        "Esc", "s e v z m j a u n p", "  x ", "  0 ", "1–9", "Home", "End", "Insert", "Delete",
+        "Page Up", "Page Down", "Mezerník", "  l ", "h, ?", "F1", "F11", "Ctrl+C",
+        "levé tažení", "pravé tažení", "prostřední tažení", "kolečko", "dvojklik", "--version"};
+    for (const QString& m : mentions) QVERIFY2(help.contains(m), qPrintable("missing: " + m));
+}
+
+// ---- key help
+
+void TestExtras::helpKeyHoldsSummaryFifteenSeconds_data() {
+    QTest::addColumn<char>("key");
+    QTest::newRow("h") << 'h';
+    QTest::newRow("?") << '?';
+}
+
+void TestExtras::helpKeyHoldsSummaryFifteenSeconds() {
+    QFETCH(char, key);
+    TStillForm f;
+    TInfo& info = f.form.state().Info;
+    const TTime before = TClock::now();
+    QTest::keyClick(&f.form, key);
+    const TTime after = TClock::now();
+
+    QCOMPARE(Qs(info.FInfoText), Qs(std::string(HelpText)));
+    QVERIFY(InfoIsLive(info, before + 14s));
+    QVERIFY(!InfoIsLive(info, after + 15s + 1ms));
+
+    // The next message takes its place with the usual five seconds.
+    QTest::keyClick(&f.form, 'x');
+    QCOMPARE(Qs(info.FInfoText), QStringLiteral("Libovolný střed"));
+    QVERIFY(!InfoIsLive(info, TClock::now() + 5s + 1ms));
+}
+
+void TestExtras::f1StillPostsAbout() {
+    TStillForm f;
+    QTest::keyClick(&f.form, Qt::Key_F1);
+    QCOMPARE(Qs(f.form.state().Info.FInfoText), Qs(std::string(AboutText)));
+}
+
+// ---- wheel zoom
+
+void TestExtras::wheelZooms_data() {
+    QTest::addColumn<double>("startScale");
+    QTest::addColumn<QPoint>("angle");
+    QTest::addColumn<QPoint>("pixels");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QString>("message");
+
+    const double s = 0.000133;
+    QTest::newRow("notch up") << s << QPoint(0, 120) << QPoint() << s * 1.1
+                              << "Měřítko: 0.0001463";
+    QTest::newRow("notch down") << s << QPoint(0, -120) << QPoint() << s / 1.1
+                                << "Měřítko: 0.0001209";
+    QTest::newRow("three notches") << s << QPoint(0, 360) << QPoint() << s * 1.1 * 1.1 * 1.1
+                                   << "Měřítko: 0.0001770";
+    // Touchpads: the pixel delta wins over the angle that comes with it.
+    QTest::newRow("pixels, a notch's worth") << s << QPoint(0, 15) << QPoint(0, 120) << s * 1.1
+                                             << "Měřítko: 0.0001463";
+    QTest::newRow("pixels, half a notch") << s << QPoint(0, 60) << QPoint(0, 60)
+                                          << s * std::sqrt(1.1) << "Měřítko: 0.0001395";
+    // A middle drag can leave the scale at exactly zero; the wheel must still get out of it,
+    // either way.
+    QTest::newRow("from zero up") << 0.0 << QPoint(0, 120) << QPoint() << 2e-7 * 1.1
+                                  << "Měřítko: 0.0000002";
+    QTest::newRow("from zero down") << 0.0 << QPoint(0, -120) << QPoint() << 2e-7 / 1.1
+                                    << "Měřítko: 0.0000002";
+    QTest::newRow("negative scale grows away from zero")
+        << -0.001 << QPoint(0, 120) << QPoint() << -0.0011 << "Měřítko: -0.0011000";
+}
+
+void TestExtras::wheelZooms() {
+    QFETCH(double, startScale);
+    QFETCH(QPoint, angle);
+    QFETCH(QPoint, pixels);
+    QFETCH(double, scale);
+    QFETCH(QString, message);
+
+    TStillForm f;
+    TView& view = f.form.state().View;
+    view.ProjScale = startScale;
+    RebuildViewMatrix(view);
+    const TTime before = TClock::now();
+    SendWheel(f.form.pbPlocha, angle, pixels);
+
+    QVERIFY2(std::abs(view.ProjScale - scale) <= 1e-12 * std::abs(scale),
+             qPrintable(QString::number(view.ProjScale, 'g', 17)));
+    QVERIFY(view.ProjScale != 0.0);
+    TMatrix4 expected;
+    BuildViewMatrix(expected, view.ProjScale, view.ProjLength, view.ProjAngle);
+    QVERIFY(view.ViewMatrix == expected);
+    const TInfo& info = f.form.state().Info;
+    QCOMPARE(Qs(info.FInfoText), message);
+    QVERIFY(InfoIsLive(info, before));
+}
+
+void TestExtras::wheelWithoutVerticalMovementDoesNothing() {
+    TStillForm f;
+    const TState& s = f.form.state();
+    const double scale = s.View.ProjScale;
+    SendWheel(f.form.pbPlocha, QPoint(120, 0), QPoint());  // a sideways tilt of the wheel
+    SendWheel(f.form.pbPlocha, QPoint(), QPoint());        // the end of a touchpad gesture
+    QCOMPARE(s.View.ProjScale, scale);
+    QCOMPARE(s.Info.FInfoSerial, uint64_t{0});
+}
+
+// ---- labels
+
+void TestExtras::labelsKeyTogglesLabelsInThePicture() {
+    TStillForm f;
+    TState& s = f.form.state();
+    f.form.resize(800, 600);
+    f.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+    StepFrame(s);
+    QCOMPARE(s.ShowLabels, false);
+
+    // Below the message, so that only the scene is compared.
+    const auto scene = [&] {
+        return f.form.pbPlocha->grab().toImage().copy(0, 120, 800, 480);
+    };
+    const QImage plain = scene();
+    QTest::keyClick(&f.form, 'l');
+    QCOMPARE(s.ShowLabels, true);
+    QCOMPARE(Qs(s.Info.FInfoText), QStringLiteral("Popisky zapnuty"));
+    const QImage labelled = scene();
+    QVERIFY(labelled != plain);
+
+    QTest::keyClick(&f.form, 'l');
+    QCOMPARE(s.ShowLabels, false);
+    QCOMPARE(Qs(s.Info.FInfoText), QStringLiteral("Popisky vypnuty"));
+    QCOMPARE(scene(), plain);
+}
+
+// ---- full screen
+
+void TestExtras::f11TogglesFullScreen() {
+    TStillForm f;
+    f.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+    QCoreApplication::processEvents();  // the first paint maximises the window
+    const Qt::WindowStates shown = f.form.windowState();
+    QVERIFY(!f.form.isFullScreen());
+
+    QTest::keyClick(&f.form, Qt::Key_F11);
+    QVERIFY(f.form.isFullScreen());
+    QTest::keyClick(&f.form, Qt::Key_F11);
+    QVERIFY(!f.form.isFullScreen());
+    QCOMPARE(f.form.windowState(), shown);
+}
+
+// ---- copy
+
+void TestExtras::ctrlCCopiesLiveMessageWithNewlines() {
+    TStillForm f;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+    QTest::keyClick(&f.form, 's');
+    QTest::keyClick(&f.form, '0');  // the facts of the Sun, several lines
+    const TInfo& info = f.form.state().Info;
+    const uint64_t serial = info.FInfoSerial;
+    QVERIFY(Qs(info.FInfoText).contains(QChar(InfoLineBreak)));
+
+    QTest::keyClick(&f.form, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = clipboard->text();
+    QVERIFY(!copied.contains(QChar(InfoLineBreak)));
+    QCOMPARE(copied.split('\n'), Qs(info.FInfoText).split(QChar(InfoLineBreak)));
+    QVERIFY(copied.startsWith(QStringLiteral("Slunce")));
+    // Copying is no command: the message stays as it was.
+    QCOMPARE(info.FInfoSerial, serial);
+}
+
+void TestExtras::ctrlCWithoutMessageLeavesClipboard() {
+    TStillForm f;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("kept"));
+    QTest::keyClick(&f.form, Qt::Key_C, Qt::ControlModifier);  // nothing posted yet
+    QCOMPARE(clipboard->text(), QStringLiteral("kept"));
+
+    // A message that has run out is not copied either.
+    QTest::keyClick(&f.form, 'x');
+    f.form.state().Info.FInfoTime -= 6s;
+    QTest::keyClick(&f.form, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral("kept"));
+}
+
+// ---- high-density screens; CTest runs this case a second time under QT_SCALE_FACTOR=2
+
+void TestExtras::geometryAndFontInLogicalPixels() {
+    const double ratio = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    TStillForm f;
+    TState& s = f.form.state();
+    s.FFirstPaint = false;  // keeps the window at the size set here instead of maximising it
+    f.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+    f.form.resize(640, 480);
+    QTRY_COMPARE(f.form.pbPlocha->size(), QSize(640, 480));
+
+    QCOMPARE(s.SurfaceWidth, 640);
+    QCOMPARE(s.SurfaceHeight, 480);
+    QCOMPARE(s.View.OriginX, 320);
+    QCOMPARE(s.View.OriginY, 240);
+
+    // Nothing but the message on the surface: the bodies are sent far off it.
+    s.CentreName = " ";
+    s.View.OriginX = -1000000;
+    s.ShowOrbits = false;
+    StepFrame(s);
+    const QString line = QStringLiteral("Měřítko: 0.0001330");
+    SetInfo(s.Info, line.toStdString(), TClock::now());
+
+    const QPixmap grab = f.form.pbPlocha->grab();
+    QCOMPARE(grab.devicePixelRatio(), ratio);
+    QCOMPARE(grab.size(), QSize(640, 480) * ratio);
+
+    // The text has the size of the 11-pixel font in logical pixels, however dense the screen.
+    const QRect box = LitBox(grab.toImage(), QRect(QPoint(0, 0), QSize(320, 60) * ratio));
+    QVERIFY(!box.isEmpty());
+    const QFontMetrics metrics(f.form.font());
+    const double width = box.width() / ratio;
+    const double height = box.height() / ratio;
+    QVERIFY2(std::abs(width - metrics.horizontalAdvance(line)) <= 3, qPrintable(QString::number(width)));
+    QVERIFY2(height >= 7 && height <= metrics.height(), qPrintable(QString::number(height)));
+    QVERIFY(box.left() / ratio < 20 && box.top() / ratio < 20);
+}
+
+QTEST_MAIN(TestExtras)
+#include "test_extras.moc"
