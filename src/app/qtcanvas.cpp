@@ -290,7 +290,9 @@ void TQtCanvas::DrawHugeRound(double cx, double cy, double r, bool full, double 
     if (cuts.isEmpty()) cuts.append(0.0);
     std::sort(cuts.begin(), cuts.end());
 
-    const double step = 2.0 * std::acos(1.0 - ArcTolerance / r);
+    // The angle of a chord whose sagitta is ArcTolerance. The textbook 2·acos(1 − t/r) cancels
+    // to 0 beyond r ≈ 1e15 (the 64-bit coordinates allow 9e18); this form stays positive.
+    const double step = 4.0 * std::asin(std::sqrt(ArcTolerance / (2.0 * r)));
     for (qsizetype i = 0; i < cuts.size(); ++i) {
         const double a = cuts[i];
         const double b = i + 1 < cuts.size() ? cuts[i + 1] : cuts[0] + 2 * std::numbers::pi;
@@ -298,7 +300,10 @@ void TQtCanvas::DrawHugeRound(double cx, double cy, double r, bool full, double 
         const double mid = (a + b) / 2.0;
         const TVec m{std::cos(mid), std::sin(mid)};
         if (!clip_.contains(onCircle(mid)) || !inWedge(m)) continue;
-        const int n = std::clamp(static_cast<int>(std::ceil((b - a) / step)), 1, MaxArcVertices);
+        // Clamped as a double: converting a value beyond int's range would be undefined.
+        const double wanted = std::ceil((b - a) / step);
+        const int n =
+            wanted < MaxArcVertices ? std::max(1, static_cast<int>(wanted)) : MaxArcVertices;
         for (int k = 0; k <= n; ++k) pts.append(onCircle(a + (b - a) * k / n));
     }
 
@@ -327,11 +332,14 @@ void TQtCanvas::TextOut(int64_t x, int64_t y, std::string_view text) {
     if (text.empty()) return;
     const double top = static_cast<double>(y);
     const double left = static_cast<double>(x);
-    if (top > clip_.bottom() || top + metrics_.height() < clip_.top() || left > clip_.right()) {
+    // The font metrics are asked only for text that starts above or left of the surface:
+    // measuring a line costs about as much as shaping it.
+    if (top > clip_.bottom() || left > clip_.right() ||
+        (top < clip_.top() && top + metrics_.height() < clip_.top())) {
         return;
     }
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    if (left + metrics_.horizontalAdvance(line) < clip_.left()) return;
+    if (left < clip_.left() && left + metrics_.horizontalAdvance(line) < clip_.left()) return;
     painter_.setPen(font_);
     stateDirty_ = true;
     painter_.drawText(QPointF(left, top + metrics_.ascent()), line);
