@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <random>
 
@@ -20,6 +21,7 @@
 #include "qtcanvas.h"
 
 Q_LOGGING_CATEGORY(lcInfo, "orbitrax.info", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcFps, "orbitrax.fps", QtInfoMsg)
 
 namespace {
 
@@ -141,12 +143,37 @@ TfrmSystem::TfrmSystem(uint32_t seed, QWidget* parent) : QWidget(parent) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
+    // Diagnostics for scripts/measure-performance.sh: a frame count on stderr, and the old
+    // behaviour of repainting on every tick, to measure what skipping saves.
+    skipSameFrame_ = qEnvironmentVariableIntValue("ORBITRAX_REPAINT_ALWAYS") == 0;
+    if (qEnvironmentVariableIntValue("ORBITRAX_FPS_LOG") != 0) {
+        fpsLog_ = true;
+        auto* second = new QTimer(this);
+        connect(second, &QTimer::timeout, this, [this] {
+            qCInfo(lcFps, "fps %llu", static_cast<unsigned long long>(framesPainted_ - framesLogged_));
+            framesLogged_ = framesPainted_;
+        });
+        second->start(1000);
+    }
     tmCas->start();
 }
 
 void TfrmSystem::tmCasTimer() {
     StepFrame(state_);
+    // Paused, or at zero days per tick, the frame usually comes out as it is on the screen
+    // already; repainting it would cost a full-surface fill and copy for nothing. Exposes and
+    // resizes still repaint through Qt.
+    if (skipSameFrame_ && hasShown_ && FrameKeyOf(state_, TClock::now()) == shown_) return;
     pbPlocha->repaint();
+}
+
+void TfrmSystem::countFrame() {
+    if (!fpsLog_) return;
+    if (framesPainted_++ == 0) {
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+        qCInfo(lcFps, "first frame %lld", static_cast<long long>(ns.count()));
+    }
 }
 
 void TfrmSystem::paintPlocha(QPainter& painter) {
@@ -158,8 +185,13 @@ void TfrmSystem::paintPlocha(QPainter& painter) {
     }
     const QScreen* screen = this->screen();
     const QSize screenSize = screen ? screen->size() : size();
-    TQtCanvas canvas(painter, pbPlocha->size(), screenSize);
-    PaintFrame(canvas, state_, now);
+    {
+        TQtCanvas canvas(painter, pbPlocha->size(), screenSize);
+        PaintFrame(canvas, state_, now);
+    }
+    shown_ = FrameKeyOf(state_, now);
+    hasShown_ = true;
+    countFrame();
 }
 
 void TfrmSystem::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "frame.h"
 #include "state.h"
 
 class QTimer;
@@ -51,6 +52,16 @@ private:
     // Carries what a command changed over to Qt: the timer's interval, the message log.
     void afterCommand();
 
+    // Counts painted frames for ORBITRAX_FPS_LOG: once a second, and the moment of the first.
+    void countFrame();
+
     TState state_;
     uint64_t loggedSerial_ = 0;
+    // What the surface shows now; a tick that would paint the same frame leaves it alone.
+    TFrameKey shown_;
+    bool hasShown_ = false;
+    bool skipSameFrame_ = true;
+    bool fpsLog_ = false;
+    uint64_t framesPainted_ = 0;
+    uint64_t framesLogged_ = 0;
 };

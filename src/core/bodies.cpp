@@ -74,16 +74,26 @@ double NormalizeAngle(double x) {
     return x;
 }
 
+TOrbitTilt OrbitTiltOf(double Inclination, double Perihelion) {
+    const double w = DegToRad(Perihelion);
+    return {std::cos(w), std::sin(w), std::tan(DegToRad(Inclination))};
+}
+
+TPoint3 OrbitPointAt(TPoint3 Centre, int32_t Distance, double CosAngle, double SinAngle,
+                     const TOrbitTilt& tilt) {
+    const int32_t ox = RoundToInt32(CosAngle * Distance);
+    const int32_t oy = RoundToInt32(SinAngle * Distance);
+    const double along = tilt.CosPerihelion * ox + tilt.SinPerihelion * oy;
+    const int32_t oz = RoundToInt32(tilt.TanInclination * along);
+    return {SaturateToInt32(int64_t{ox} + Centre.x), SaturateToInt32(int64_t{oy} + Centre.y),
+            SaturateToInt32(int64_t{oz} + Centre.z)};
+}
+
 TPoint3 OrbitPoint(TPoint3 Centre, int32_t Distance, double Angle, double Inclination,
                    double Perihelion) {
     const double a = DegToRad(Angle);
-    const int32_t ox = RoundToInt32(std::cos(a) * Distance);
-    const int32_t oy = RoundToInt32(std::sin(a) * Distance);
-    const double w = DegToRad(Perihelion);
-    const double along = std::cos(w) * ox + std::sin(w) * oy;
-    const int32_t oz = RoundToInt32(std::tan(DegToRad(Inclination)) * along);
-    return {SaturateToInt32(int64_t{ox} + Centre.x), SaturateToInt32(int64_t{oy} + Centre.y),
-            SaturateToInt32(int64_t{oz} + Centre.z)};
+    return OrbitPointAt(Centre, Distance, std::cos(a), std::sin(a),
+                        OrbitTiltOf(Inclination, Perihelion));
 }
 
 TProjected ProjectBody(const TView& view, TPoint3 Position, TPoint3 Centre, int32_t Size) {

@@ -61,6 +61,16 @@ double NormalizeAngle(double x);
 // the tangent of Inclination along the direction Perihelion.
 TPoint3 OrbitPoint(TPoint3 Centre, int32_t Distance, double Angle, double Inclination,
                    double Perihelion);
+// OrbitPoint in two steps, for many points of one orbit: the orbit's own trigonometry once,
+// then each point from the cosine and sine of its angle. The results are the same bits.
+struct TOrbitTilt {
+    double CosPerihelion = 1.0;
+    double SinPerihelion = 0.0;
+    double TanInclination = 0.0;
+};
+TOrbitTilt OrbitTiltOf(double Inclination, double Perihelion);
+TPoint3 OrbitPointAt(TPoint3 Centre, int32_t Distance, double CosAngle, double SinAngle,
+                     const TOrbitTilt& tilt);
 TProjected ProjectBody(const TView& view, TPoint3 Position, TPoint3 Centre, int32_t Size);
 
 // Advance by Dt days, project, and keep the planet in the middle if it is followed.

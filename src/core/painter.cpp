@@ -1,6 +1,8 @@
 #include "painter.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <utility>
 
 #include "canvas.h"
@@ -20,11 +22,14 @@ TScreenPoint ScreenPointOf(const TState& s, const TPlanet& body) {
     return {int64_t{s.View.OriginX} + body.Projected.X, int64_t{s.View.OriginY} + body.Projected.Y};
 }
 
+// Too dark to read as text on black: blue, navy, maroon and purple.
+bool IsDark(TColor c) { return 299 * RedOf(c) + 587 * GreenOf(c) + 114 * BlueOf(c) < 60000; }
+
 void DrawLabel(TCanvas& canvas, const TState& s, const TPlanet& body) {
     const TScreenPoint c = ScreenPointOf(s, body);
     const int64_t r = body.Projected.Radius < 0 ? -int64_t{body.Projected.Radius}
                                                 : int64_t{body.Projected.Radius};
-    canvas.SetFontColor(body.Color == clNavy || body.Color == clMaroon ? clWhite : body.Color);
+    canvas.SetFontColor(IsDark(body.Color) ? clWhite : body.Color);
     canvas.TextOut(c.x + r + 4, c.y - 6, body.Name);
 }
 
@@ -49,9 +54,20 @@ void DrawOrbit(TCanvas& canvas, const TState& s, const TPlanet& body) {
     canvas.SetPenColor(clOrbit);
     const int64_t x0 = int64_t{s.View.OriginX} + body.Projected.CentreX;
     const int64_t y0 = int64_t{s.View.OriginY} + body.Projected.CentreY;
+    // Every orbit has its vertices at the same angles: their cosines and sines are computed
+    // once for the program, the orbit's tilt once per orbit.
+    static const auto Turn = [] {
+        std::array<std::array<double, 2>, OrbitSegments + 1> t{};
+        for (int i = 0; i <= OrbitSegments; ++i) {
+            const double a = DegToRad(OrbitStep * i);
+            t[static_cast<size_t>(i)] = {std::cos(a), std::sin(a)};
+        }
+        return t;
+    }();
+    const TOrbitTilt tilt = OrbitTiltOf(body.Inclination, body.Perihelion);
     auto vertex = [&](int i) {
-        const TPoint3 q = OrbitPoint(body.OrbitCentre, body.Distance, OrbitStep * i,
-                                     body.Inclination, body.Perihelion);
+        const auto& [cosA, sinA] = Turn[static_cast<size_t>(i)];
+        const TPoint3 q = OrbitPointAt(body.OrbitCentre, body.Distance, cosA, sinA, tilt);
         const TOffset o = ProjectPoint(s.View, q);
         return TScreenPoint{x0 + o.dx, y0 + o.dy};
     };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "bodies.h"
+#include "info.h"
+#include "trans3d.h"
+
+struct TState;
+
+// Everything one painted frame depends on, in a fixed-size value that is cheap to take and
+// to compare, so the window can skip repainting a surface that would come out the same
+// (paused motion, zero days per tick) and still repaint at once when anything shown changes.
+// The constants of the body tables (names, sizes, colours, orbit shapes) never change and
+// are left out.
+struct TFrameKey {
+    TMatrix4 ViewMatrix{};
+    int32_t OriginX = 0;
+    int32_t OriginY = 0;
+    std::array<TProjected, PlanetCount> Planets{};
+    std::array<TProjected, MoonCount> Moons{};
+    // Orbits are drawn around these; a moon's follows its planet.
+    std::array<TPoint3, PlanetCount> PlanetCentres{};
+    std::array<TPoint3, MoonCount> MoonCentres{};
+    // The painting order is sorted by the planets' world x at every paint.
+    std::array<double, PlanetCount> PlanetX{};
+    std::array<int32_t, PlanetCount> DrawOrder{};
+    bool ShowOrbits = false;
+    bool ShowLabels = false;
+    bool FirstPaint = false;
+    int32_t SurfaceWidth = 0;
+    int32_t SurfaceHeight = 0;
+    bool InfoLive = false;
+    uint64_t InfoSerial = 0;
+
+    // Doubles compare by value: a NaN anywhere makes two keys differ, which only costs a paint.
+    friend bool operator==(const TFrameKey&, const TFrameKey&) = default;
+};
+
+// The key of the frame that PaintFrame would paint from `s` at `now`. Allocates nothing.
+TFrameKey FrameKeyOf(const TState& s, TTime now);
