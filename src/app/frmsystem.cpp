@@ -91,6 +91,7 @@ void TPaintBox::mousePressEvent(QMouseEvent* event) {
     if (!ToButton(event->button(), button)) return;
     pbPlochaMouseDown(form_->state_, button, Pixel(event->position().x()),
                       Pixel(event->position().y()));
+    form_->afterCommand();
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
@@ -99,7 +100,10 @@ void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
     form_->afterCommand();
 }
 
-void TPaintBox::mouseReleaseEvent(QMouseEvent*) { pbPlochaMouseUp(form_->state_); }
+void TPaintBox::mouseReleaseEvent(QMouseEvent*) {
+    pbPlochaMouseUp(form_->state_);
+    form_->afterCommand();
+}
 
 void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
     // Qt sends press, release, double click, release: the double click stands for the second
@@ -163,7 +167,13 @@ void TfrmSystem::tmCasTimer() {
     // Paused, or at zero days per tick, the frame usually comes out as it is on the screen
     // already; repainting it would cost a full-surface fill and copy for nothing. Exposes and
     // resizes still repaint through Qt.
-    if (skipSameFrame_ && hasShown_ && FrameKeyOf(state_, TClock::now()) == shown_) return;
+    const TTime now = TClock::now();
+    if (skipSameFrame_ && hasShown_ && FrameKeyOf(state_, now) == shown_) {
+        // Nothing moves and no message is left to expire: every further tick would come out
+        // the same, so the timer rests until the user does something (afterCommand wakes it).
+        if (TickDays(state_) == 0.0 && !InfoIsLive(state_.Info, now)) tmCas->stop();
+        return;
+    }
     pbPlocha->repaint();
 }
 
@@ -221,11 +231,13 @@ void TfrmSystem::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     pbPlocha->setGeometry(rect());
     ::FormResize(state_, pbPlocha->width(), pbPlocha->height());
+    afterCommand();
 }
 
 void TfrmSystem::afterCommand() {
     const int interval = static_cast<int>(std::min<uint32_t>(state_.Interval, INT_MAX));
     if (interval != tmCas->interval()) tmCas->setInterval(interval);
+    if (!tmCas->isActive()) tmCas->start();
     if (state_.Info.FInfoSerial != loggedSerial_) {
         loggedSerial_ = state_.Info.FInfoSerial;
         qCDebug(lcInfo).noquote() << LogLine(state_.Info.FInfoText);

@@ -49,7 +49,8 @@ private:
 
     void tmCasTimer();
     void paintPlocha(QPainter& painter);
-    // Carries what a command changed over to Qt: the timer's interval, the message log.
+    // Carries what a command or a resize changed over to Qt: the timer's interval, the
+    // message log; and wakes the timer if it rests.
     void afterCommand();
 
     // Counts painted frames for ORBITRAX_FPS_LOG: once a second, and the moment of the first.

@@ -90,7 +90,10 @@ bool HasDisplay(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const int status = ParseCommandLine(argc, argv); status >= 0) return status;
+    // Without arguments there is nothing to parse, and start-up is spared a second Qt object.
+    if (argc > 1) {
+        if (const int status = ParseCommandLine(argc, argv); status >= 0) return status;
+    }
     if (!HasDisplay(argc, argv)) {
         std::fputs("orbitrax: no display found: set DISPLAY (X11) or WAYLAND_DISPLAY, "
                    "or run it under xvfb-run\n",

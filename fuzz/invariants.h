@@ -1,0 +1,61 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "keyboard.h"
+#include "state.h"
+#include "view.h"
+
+// What must hold of a state between any two events, whatever came before. Returns the first
+// broken rule, or an empty string. `afterPaint` adds the rule that only a paint establishes:
+// the planets in DrawOrder by decreasing world x.
+inline std::string StateViolation(const TState& s, bool afterPaint) {
+    const TView& v = s.View;
+    if (!(v.ProjAngle >= 0.0 && v.ProjAngle <= 360.0)) return "ProjAngle out of [0, 360]";
+    if (!(v.ProjLength >= -1.0 && v.ProjLength <= 1.0)) return "ProjLength out of [-1, 1]";
+    TMatrix4 expected;
+    BuildViewMatrix(expected, v.ProjScale, v.ProjLength, v.ProjAngle);
+    // Bitwise, so a NaN or a signed zero that crept into the matrix shows too.
+    if (std::memcmp(&expected, &v.ViewMatrix, sizeof expected) != 0) {
+        return "ViewMatrix differs from BuildViewMatrix of the view's values";
+    }
+
+    for (const TPlanet& p : s.Planets) {
+        if (!(p.Angle >= 0.0 && p.Angle <= 360.0)) return "planet Angle out of [0, 360]";
+    }
+    for (const TMoon& m : s.Moons) {
+        if (!(m.Angle >= 0.0 && m.Angle <= 360.0)) return "moon Angle out of [0, 360]";
+    }
+
+    if (!s.CentreName.empty() && s.CentreName != " " &&
+        std::none_of(s.Planets.begin(), s.Planets.end(),
+                     [&](const TPlanet& p) { return p.Name == s.CentreName; })) {
+        return "CentreName is not empty, \" \" or a planet's name";
+    }
+    if (s.Interval < MinInterval) return "Interval below the minimum";
+
+    std::array<bool, PlanetCount> seen{};
+    for (int32_t p : s.DrawOrder) {
+        if (p < 0 || p >= PlanetCount || seen[static_cast<size_t>(p)]) {
+            return "DrawOrder is not a permutation";
+        }
+        seen[static_cast<size_t>(p)] = true;
+    }
+    if (s.DrawOrder[0] != 0) return "DrawOrder does not start with the Sun";
+    if (afterPaint) {
+        for (size_t k = 1; k + 1 < PlanetCount; ++k) {
+            const auto x = [&](size_t i) {
+                return s.Planets[static_cast<size_t>(s.DrawOrder[i])].Position.x;
+            };
+            if (x(k) < x(k + 1)) return "DrawOrder not by decreasing world x after a paint";
+        }
+    }
+
+    if (s.SunPosition != TPoint3{} || s.Planets[0].Position != TPoint3{}) {
+        return "the Sun left the world origin";
+    }
+    return {};
+}
