@@ -16,6 +16,7 @@
 
 #include "form.h"
 #include "frame.h"
+#include "frmsystem.h"
 #include "painter.h"
 #include "qtcanvas.h"
 #include "state.h"
@@ -26,15 +27,6 @@ constexpr QSize Sizes[] = {{1920, 1080}, {3840, 2160}};
 constexpr uint32_t Seed = 20260;
 const TTime Start = TTime{} + std::chrono::hours(1);
 
-// The window's message font.
-QFont MessageFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
-}
 
 // The state of the program after its first paint on a surface of this size: the default
 // view, orbits on, the about text live for the whole run.

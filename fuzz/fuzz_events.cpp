@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "../tests/null_canvas.h"
 #include "canvas.h"
 #include "form.h"
 #include "invariants.h"
@@ -101,23 +102,6 @@ bool IsValidUtf8(std::string_view text) {
     std::fprintf(stderr, "invariant broken: %s %s\n", what, detail.c_str());
     std::abort();
 }
-
-// Draws nothing; the cheapest way to run the painter.
-class NullCanvas : public TCanvas {
-public:
-    void SetPenColor(TColor) override {}
-    void SetBrushColor(TColor) override {}
-    void SetBrushStyle(TBrushStyle) override {}
-    void SetFontColor(TColor) override {}
-    void MoveTo(int64_t, int64_t) override {}
-    void LineTo(int64_t, int64_t) override {}
-    void Rectangle(int64_t, int64_t, int64_t, int64_t) override {}
-    void Ellipse(int64_t, int64_t, int64_t, int64_t) override {}
-    void Pie(int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t) override {}
-    void TextOut(int64_t, int64_t, std::string_view) override {}
-    int32_t ScreenWidth() const override { return 1920; }
-    int32_t ScreenHeight() const override { return 1080; }
-};
 
 // Checks what a real backend would choke on: text that is not UTF-8 or still holds a line
 // break, and a Pie whose radius points do not lie on the rectangle's middle line.

@@ -5,7 +5,7 @@
 #include <functional>
 #include <random>
 
-#include "canvas.h"
+#include "null_canvas.h"
 #include "form.h"
 #include "frame.h"
 #include "keyboard.h"
@@ -13,22 +13,6 @@
 #include "state.h"
 
 namespace {
-
-class NullCanvas : public TCanvas {
-public:
-    void SetPenColor(TColor) override {}
-    void SetBrushColor(TColor) override {}
-    void SetBrushStyle(TBrushStyle) override {}
-    void SetFontColor(TColor) override {}
-    void MoveTo(int64_t, int64_t) override {}
-    void LineTo(int64_t, int64_t) override {}
-    void Rectangle(int64_t, int64_t, int64_t, int64_t) override {}
-    void Ellipse(int64_t, int64_t, int64_t, int64_t) override {}
-    void Pie(int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t) override {}
-    void TextOut(int64_t, int64_t, std::string_view) override {}
-    int32_t ScreenWidth() const override { return 1920; }
-    int32_t ScreenHeight() const override { return 1080; }
-};
 
 constexpr auto Tick = std::chrono::milliseconds(50);
 

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "../fuzz/invariants.h"
-#include "canvas.h"
+#include "null_canvas.h"
 #include "form.h"
 #include "keyboard.h"
 #include "mouse.h"
@@ -39,24 +39,13 @@ namespace {
 
 // Draws nothing and counts the half discs, so the run stays cheap but still shows that every
 // frame painted every body.
-class CountingCanvas : public TCanvas {
+class CountingCanvas : public NullCanvas {
 public:
     uint64_t pies = 0;
 
-    void SetPenColor(TColor) override {}
-    void SetBrushColor(TColor) override {}
-    void SetBrushStyle(TBrushStyle) override {}
-    void SetFontColor(TColor) override {}
-    void MoveTo(int64_t, int64_t) override {}
-    void LineTo(int64_t, int64_t) override {}
-    void Rectangle(int64_t, int64_t, int64_t, int64_t) override {}
-    void Ellipse(int64_t, int64_t, int64_t, int64_t) override {}
     void Pie(int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t) override {
         ++pies;
     }
-    void TextOut(int64_t, int64_t, std::string_view) override {}
-    int32_t ScreenWidth() const override { return 1920; }
-    int32_t ScreenHeight() const override { return 1080; }
 };
 
 // A million by default; SOAK_TICKS overrides it, for a quicker run under slow instrumentation

@@ -65,6 +65,9 @@ QString LogLine(const std::string& text) {
     return QString::fromStdString(text).replace(QChar(InfoLineBreak), QStringLiteral("\\r"));
 }
 
+
+}  // namespace
+
 QFont MessageFont() {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"),
@@ -73,8 +76,6 @@ QFont MessageFont() {
     font.setPixelSize(11);
     return font;
 }
-
-}  // namespace
 
 TPaintBox::TPaintBox(TfrmSystem* form) : QWidget(form), form_(form) {
     setAttribute(Qt::WA_OpaquePaintEvent);  // every frame covers the whole surface

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 #include <cstdint>
 
@@ -8,6 +9,9 @@
 
 class QTimer;
 class TfrmSystem;
+
+// The font of the info message and the labels: 11 pixels, a sans-serif face with Czech letters.
+QFont MessageFont();
 
 // The drawing surface: fills the window, paints the frame and passes the mouse to the form.
 class TPaintBox : public QWidget {
