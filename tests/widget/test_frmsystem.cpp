@@ -334,6 +334,34 @@ private slots:
         QCOMPARE(s.Planets[3].Angle, frozen);
     }
 
+    void timerRestsWhileNothingCanChange() {
+        auto w = ShownWindow();
+        QVERIFY(w);
+        const TState& s = w->state();
+        // Paused with the about text still up: the ticks go on until it expires.
+        QTest::mouseDClick(w->pbPlocha, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(w->pbPlocha, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(!s.Running);
+        QTest::keyClick(w.get(), Qt::Key_Home);  // a fresh five-second message
+        QTest::qWait(300);
+        QVERIFY(w->tmCas->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->tmCas->isActive(), 8000);
+        QVERIFY(!s.Info.FInfoVisible);
+
+        // Any command wakes it and the next tick shows the change.
+        const int32_t sunRadius = s.Planets[0].Projected.Radius;
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QVERIFY(w->tmCas->isActive());
+        QTRY_VERIFY(s.Planets[0].Projected.Radius != sunRadius);
+
+        // Running, it never rests, message or not.
+        QTest::mouseDClick(w->pbPlocha, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(w->pbPlocha, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(s.Running);
+        QTest::qWait(5300);
+        QVERIFY(w->tmCas->isActive());
+    }
+
     void infoMessagesAreLogged() {
         g_infoLines.clear();
         g_previousHandler = qInstallMessageHandler(CaptureInfo);
