@@ -86,6 +86,15 @@ void ConvexHull(QVarLengthArray<QPointF, 256>& pts, QVarLengthArray<QPointF, 256
 
 }  // namespace
 
+TQtCanvas::TBox TQtCanvas::BoxOf(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    const double l = static_cast<double>(x1);
+    const double t = static_cast<double>(y1);
+    const double r = static_cast<double>(x2);
+    const double b = static_cast<double>(y2);
+    // A box given right to left or bottom to top still holds the same ellipse.
+    return {(l + r) / 2.0, (t + b) / 2.0, std::fabs(r - l), std::fabs(b - t)};
+}
+
 QColor ToQColor(TColor color) {
     return QColor(static_cast<int>(RedOf(color)), static_cast<int>(GreenOf(color)),
                   static_cast<int>(BlueOf(color)));
@@ -182,43 +191,37 @@ void TQtCanvas::Rectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 
 void TQtCanvas::Ellipse(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     FlushPolyline();
-    const double w = std::fabs(static_cast<double>(x2) - static_cast<double>(x1));
-    const double h = std::fabs(static_cast<double>(y2) - static_cast<double>(y1));
-    if (w == 0.0 || h == 0.0) return;
-    const double cx = (static_cast<double>(x1) + static_cast<double>(x2)) / 2.0;
-    const double cy = (static_cast<double>(y1) + static_cast<double>(y2)) / 2.0;
-    if (w == h) {
-        DrawRound(cx, cy, w / 2.0, true, 0.0, 360.0);
-        return;
-    }
-    const QRectF rect(cx - w / 2.0, cy - h / 2.0, w - 1.0, h - 1.0);
-    if (!rect.intersects(clip_) || std::max(w, h) > 2 * HugeRadius) return;
-    ApplyPenAndBrush();
-    painter_.drawEllipse(rect);
+    DrawOval(BoxOf(x1, y1, x2, y2), true, 0.0, 360.0);
 }
 
 void TQtCanvas::Pie(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3,
                     int64_t x4, int64_t y4) {
     FlushPolyline();
-    const double w = std::fabs(static_cast<double>(x2) - static_cast<double>(x1));
-    const double h = std::fabs(static_cast<double>(y2) - static_cast<double>(y1));
-    if (w == 0.0 || h == 0.0) return;
-    const double cx = (static_cast<double>(x1) + static_cast<double>(x2)) / 2.0;
-    const double cy = (static_cast<double>(y1) + static_cast<double>(y2)) / 2.0;
+    const TBox box = BoxOf(x1, y1, x2, y2);
     const double start =
-        ScreenAngle(static_cast<double>(x3) - cx, static_cast<double>(y3) - cy);
-    const double end = ScreenAngle(static_cast<double>(x4) - cx, static_cast<double>(y4) - cy);
+        ScreenAngle(static_cast<double>(x3) - box.cx, static_cast<double>(y3) - box.cy);
+    const double end =
+        ScreenAngle(static_cast<double>(x4) - box.cx, static_cast<double>(y4) - box.cy);
     double span = end - start;
     if (span <= 0.0) span += 360.0;  // the same radius twice gives the whole ellipse
-    if (w == h) {
-        DrawRound(cx, cy, w / 2.0, false, start, span);
+    DrawOval(box, false, start, span);
+}
+
+void TQtCanvas::DrawOval(const TBox& box, bool full, double start, double span) {
+    if (box.w == 0.0 || box.h == 0.0) return;
+    if (box.w == box.h) {
+        DrawRound(box.cx, box.cy, box.w / 2.0, full, start, span);
         return;
     }
-    const QRectF rect(cx - w / 2.0, cy - h / 2.0, w - 1.0, h - 1.0);
-    if (!rect.intersects(clip_) || std::max(w, h) > 2 * HugeRadius) return;
+    const QRectF rect(box.cx - box.w / 2.0, box.cy - box.h / 2.0, box.w - 1.0, box.h - 1.0);
+    if (!rect.intersects(clip_) || std::max(box.w, box.h) > 2 * HugeRadius) return;
     ApplyPenAndBrush();
-    painter_.drawPie(rect, static_cast<int>(std::lround(start * 16)),
-                     static_cast<int>(std::lround(span * 16)));
+    if (full) {
+        painter_.drawEllipse(rect);
+    } else {
+        painter_.drawPie(rect, static_cast<int>(std::lround(start * 16)),
+                         static_cast<int>(std::lround(span * 16)));
+    }
 }
 
 void TQtCanvas::DrawRound(double cx, double cy, double r, bool full, double start, double span) {

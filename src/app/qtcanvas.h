@@ -45,6 +45,17 @@ public:
 private:
     void FlushPolyline();
     void ApplyPenAndBrush();
+    // Centre and size of the ellipse inscribed in a bounding box.
+    struct TBox {
+        double cx;
+        double cy;
+        double w;
+        double h;
+    };
+    static TBox BoxOf(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+    // An ellipse (full = true) or its wedge from angle `start` through `span` degrees
+    // counter-clockwise on the screen.
+    void DrawOval(const TBox& box, bool full, double start, double span);
     // A disc (full = true) or the wedge from angle `start` through `span` degrees
     // counter-clockwise on the screen, of a circle given in doubles.
     void DrawRound(double cx, double cy, double r, bool full, double start, double span);
