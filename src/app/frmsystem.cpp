@@ -16,6 +16,8 @@
 #include <random>
 
 #include "form.h"
+#include "frameloop.h"
+#include "input.h"
 #include "keyboard.h"
 #include "mouse.h"
 #include "qtcanvas.h"
@@ -25,22 +27,37 @@ Q_LOGGING_CATEGORY(lcFps, "orbitrax.fps", QtInfoMsg)
 
 namespace {
 
+// Qt's codes of the keys the core looks at; letters and digits carry their virtual-key codes
+// in Qt as well.
 struct TKeyCode {
     int qt;
     uint16_t vk;
 };
 
 constexpr TKeyCode KeyCodes[] = {
-    {Qt::Key_Space, VK_SPACE}, {Qt::Key_PageUp, VK_PRIOR},  {Qt::Key_PageDown, VK_NEXT},
-    {Qt::Key_End, VK_END},     {Qt::Key_Home, VK_HOME},     {Qt::Key_Insert, VK_INSERT},
-    {Qt::Key_Delete, VK_DELETE}, {Qt::Key_F1, VK_F1},
+    {Qt::Key_Space, VK_SPACE},   {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END},       {Qt::Key_Home, VK_HOME},    {Qt::Key_Insert, VK_INSERT},
+    {Qt::Key_Delete, VK_DELETE}, {Qt::Key_F1, VK_F1},        {Qt::Key_F11, VK_F11},
+    {Qt::Key_Escape, VK_ESCAPE},
 };
 
 uint16_t VirtualKey(int qtKey) {
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
+        return static_cast<uint16_t>(qtKey);
+    }
     for (const TKeyCode& k : KeyCodes) {
         if (k.qt == qtKey) return k.vk;
     }
     return 0;
+}
+
+uint8_t Modifiers(Qt::KeyboardModifiers m) {
+    uint8_t out = 0;
+    if (m & Qt::ShiftModifier) out |= ModShift;
+    if (m & Qt::ControlModifier) out |= ModCtrl;
+    if (m & Qt::AltModifier) out |= ModAlt;
+    if (m & Qt::MetaModifier) out |= ModMeta;
+    return out;
 }
 
 bool ToButton(Qt::MouseButton qt, TMouseButton& button) {
@@ -138,6 +155,11 @@ TfrmSystem::TfrmSystem(uint32_t seed, QWidget* parent) : QWidget(parent) {
     tmCas->setTimerType(Qt::PreciseTimer);
     tmCas->setInterval(static_cast<int>(state_.Interval));
     connect(tmCas, &QTimer::timeout, this, &TfrmSystem::tmCasTimer);
+    messageExpiry_ = new QTimer(this);
+    messageExpiry_->setSingleShot(true);
+    connect(messageExpiry_, &QTimer::timeout, this, [this] {
+        if (RefreshFrame(loop_, state_, TClock::now())) pbPlocha->update();
+    });
     pbPlocha = new TPaintBox(this);
 
     std::mt19937 random(seed);
@@ -150,7 +172,7 @@ TfrmSystem::TfrmSystem(uint32_t seed, QWidget* parent) : QWidget(parent) {
     }
     // Diagnostics for scripts/measure-performance.sh: a frame count on stderr, and the old
     // behaviour of repainting on every tick, to measure what skipping saves.
-    skipSameFrame_ = qEnvironmentVariableIntValue("ORBITRAX_REPAINT_ALWAYS") == 0;
+    loop_.SkipSameFrame = qEnvironmentVariableIntValue("ORBITRAX_REPAINT_ALWAYS") == 0;
     if (qEnvironmentVariableIntValue("ORBITRAX_FPS_LOG") != 0) {
         fpsLog_ = true;
         auto* second = new QTimer(this);
@@ -164,18 +186,20 @@ TfrmSystem::TfrmSystem(uint32_t seed, QWidget* parent) : QWidget(parent) {
 }
 
 void TfrmSystem::tmCasTimer() {
-    StepFrame(state_);
-    // Paused, or at zero days per tick, the frame usually comes out as it is on the screen
-    // already; repainting it would cost a full-surface fill and copy for nothing. Exposes and
-    // resizes still repaint through Qt.
-    const TTime now = TClock::now();
-    if (skipSameFrame_ && hasShown_ && FrameKeyOf(state_, now) == shown_) {
-        // Nothing moves and no message is left to expire: every further tick would come out
-        // the same, so the timer rests until the user does something (afterCommand wakes it).
-        if (TickDays(state_) == 0.0 && !InfoIsLive(state_.Info, now)) tmCas->stop();
-        return;
+    // A changed interval takes over here, at a tick, unless it came sooner (afterCommand).
+    if (const int32_t wanted = TimerInterval(state_); wanted != tmCas->interval()) {
+        tmCas->setInterval(wanted);
     }
-    pbPlocha->repaint();
+    switch (TickFrame(loop_, state_, TClock::now())) {
+        case TTickResult::Paint:
+            pbPlocha->repaint();
+            break;
+        case TTickResult::Skip:
+            break;
+        case TTickResult::Rest:
+            tmCas->stop();  // afterCommand wakes it
+            break;
+    }
 }
 
 void TfrmSystem::countFrame() {
@@ -200,30 +224,30 @@ void TfrmSystem::paintPlocha(QPainter& painter) {
         TQtCanvas canvas(painter, pbPlocha->size(), screenSize);
         PaintFrame(canvas, state_, now);
     }
-    shown_ = FrameKeyOf(state_, now);
-    hasShown_ = true;
+    FramePainted(loop_, state_, now);
     countFrame();
 }
 
 void TfrmSystem::keyPressEvent(QKeyEvent* event) {
     const TTime now = TClock::now();
-    if (event->matches(QKeySequence::Copy)) {
-        if (InfoIsLive(state_.Info, now)) {
-            QString text = QString::fromStdString(state_.Info.FInfoText);
-            QGuiApplication::clipboard()->setText(text.replace(QChar(InfoLineBreak), QChar('\n')));
-        }
-        return;
-    }
-    if (event->key() == Qt::Key_F11) {
-        setWindowState(windowState() ^ Qt::WindowFullScreen);
-        return;
-    }
-    if (const uint16_t vk = VirtualKey(event->key())) FormKeyDown(state_, vk, now);
     const QString text = event->text();
-    if (text.size() == 1) {
-        FormKeyPress(state_, text.at(0).unicode(), now);
-    } else if (text.isEmpty() && event->key() == Qt::Key_Escape) {
-        FormKeyPress(state_, KeyEscape, now);
+    TKeyInput key;
+    key.VirtualKey = VirtualKey(event->key());
+    key.Character = text.size() == 1 ? text.at(0).unicode() : 0;
+    key.Modifiers = Modifiers(event->modifiers());
+    switch (HandleKey(state_, key, now)) {
+        case TKeyAction::None:
+            break;
+        case TKeyAction::CopyMessage:
+            if (const std::string copy = ClipboardText(state_, now); !copy.empty()) {
+                QGuiApplication::clipboard()->setText(QString::fromStdString(copy));
+            }
+            return;
+        case TKeyAction::ToggleFullScreen:
+            setWindowState(windowState() ^ Qt::WindowFullScreen);
+            return;
+        case TKeyAction::SavePicture:
+            return;
     }
     afterCommand();
 }
@@ -236,11 +260,24 @@ void TfrmSystem::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmSystem::afterCommand() {
-    const int interval = static_cast<int>(std::min<uint32_t>(state_.Interval, INT_MAX));
-    if (interval != tmCas->interval()) tmCas->setInterval(interval);
-    if (!tmCas->isActive()) tmCas->start();
+    const int32_t wanted = TimerInterval(state_);
+    if (!tmCas->isActive()) {
+        tmCas->start(wanted);
+    } else if (RestartTimerNow(wanted, tmCas->interval(), tmCas->remainingTime())) {
+        tmCas->start(wanted);
+    }
+    if (RefreshFrame(loop_, state_, TClock::now())) pbPlocha->update();
     if (state_.Info.FInfoSerial != loggedSerial_) {
         loggedSerial_ = state_.Info.FInfoSerial;
         qCDebug(lcInfo).noquote() << LogLine(state_.Info.FInfoText);
+        watchMessage();
     }
+}
+
+void TfrmSystem::watchMessage() {
+    // At a long interval the next tick may come well after the message has expired.
+    const auto remaining = MessageRemaining(state_, TClock::now());
+    if (remaining <= TClock::duration::zero()) return;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(remaining).count() + 1;
+    messageExpiry_->start(static_cast<int>(std::min<int64_t>(ms, INT_MAX)));
 }

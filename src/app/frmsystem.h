@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "frame.h"
+#include "frameloop.h"
 #include "state.h"
 
 class QTimer;
@@ -41,6 +41,8 @@ public:
 
     TState& state() { return state_; }
     const TState& state() const { return state_; }
+    // What the surface shows, for tests.
+    const TFrameLoop& frameLoop() const { return loop_; }
     TPaintBox* pbPlocha = nullptr;
     QTimer* tmCas = nullptr;
 
@@ -53,19 +55,20 @@ private:
 
     void tmCasTimer();
     void paintPlocha(QPainter& painter);
-    // Carries what a command or a resize changed over to Qt: the timer's interval, the
-    // message log; and wakes the timer if it rests.
+    // Carries what a command or a resize changed over to Qt: the timer (woken if it rests,
+    // brought forward for a shorter interval), the surface (repainted at once when the command
+    // changed the picture), the message log.
     void afterCommand();
+    // Repaints the surface when the message posted last expires.
+    void watchMessage();
 
     // Counts painted frames for ORBITRAX_FPS_LOG: once a second, and the moment of the first.
     void countFrame();
 
     TState state_;
     uint64_t loggedSerial_ = 0;
-    // What the surface shows now; a tick that would paint the same frame leaves it alone.
-    TFrameKey shown_;
-    bool hasShown_ = false;
-    bool skipSameFrame_ = true;
+    TFrameLoop loop_;
+    QTimer* messageExpiry_ = nullptr;
     bool fpsLog_ = false;
     uint64_t framesPainted_ = 0;
     uint64_t framesLogged_ = 0;

@@ -15,6 +15,11 @@ constexpr uint16_t VK_HOME = 36;
 constexpr uint16_t VK_INSERT = 45;
 constexpr uint16_t VK_DELETE = 46;
 constexpr uint16_t VK_F1 = 112;
+// Keys the platform layers pass on for the shortcuts around the commands.
+constexpr uint16_t VK_ESCAPE = 27;
+constexpr uint16_t VK_C = 'C';
+constexpr uint16_t VK_S = 'S';
+constexpr uint16_t VK_F11 = 122;
 
 constexpr char32_t KeyEscape = 27;
 

@@ -178,7 +178,7 @@ private slots:
         const TState& s = w->state();
         QCOMPARE(s.DaysPerTick, 1.0);
         QCOMPARE(s.Interval, 50u);
-        QCOMPARE(w->tmCas->interval(), 50);
+        QTRY_COMPARE(w->tmCas->interval(), 50);  // from the next tick on
         QCOMPARE(s.View.ProjLength, 0.5);
         QCOMPARE(s.View.ProjAngle, 90.0);
         QCOMPARE(s.View.ProjScale, 0.0001);
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(s.Info.FInfoText, std::string("Rychlost vykreslování: 5 ms"));
         QVERIFY(w->tmCas->isActive());
         QTest::keyClick(w.get(), Qt::Key_PageDown);
-        QCOMPARE(w->tmCas->interval(), 10);
+        QTRY_COMPARE(w->tmCas->interval(), 10);
 
         // Space toggles the orbits; the blank it types does nothing more.
         const uint64_t serial = s.Info.FInfoSerial;
@@ -360,6 +360,49 @@ private slots:
         QVERIFY(s.Running);
         QTest::qWait(5300);
         QVERIFY(w->tmCas->isActive());
+    }
+
+    // However long the interval, a command shows at once and its message goes after five
+    // seconds; the bodies do not move for it.
+    void commandsShowAtOnceAtALongInterval() {
+        auto w = ShownWindow();
+        QVERIFY(w);
+        const TState& s = w->state();
+        for (int i = 0; i < 2000; ++i) QTest::keyClick(w.get(), Qt::Key_PageDown);
+        QCOMPARE(s.Interval, 10050u);
+        QTRY_COMPARE(w->tmCas->interval(), 10050);  // the last short tick is over
+        QTRY_VERIFY(w->frameLoop().Shown.InfoSerial == s.Info.FInfoSerial);
+        const double angle = s.Planets[3].Angle;
+
+        QTest::keyClick(w.get(), 'z');
+        QCOMPARE(s.Info.FInfoText, std::string("Země do středu"));
+        // Well before the next tick, ten seconds away.
+        QTRY_VERIFY_WITH_TIMEOUT(w->frameLoop().Shown.InfoSerial == s.Info.FInfoSerial, 1000);
+        QVERIFY(w->frameLoop().Shown.InfoLive);
+        QCOMPARE(s.Planets[3].Angle, angle);
+        // Followed at once: the Earth stands in the middle of the surface.
+        QCOMPARE(s.View.OriginX + s.Planets[3].Projected.X, w->pbPlocha->width() / 2);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!w->frameLoop().Shown.InfoLive, 6000);
+        QCOMPARE(s.Planets[3].Angle, angle);  // still no tick
+    }
+
+    // Changing the interval again and again must not hold the ticks back.
+    void intervalChangesLetTheTicksThrough() {
+        auto w = ShownWindow();
+        QVERIFY(w);
+        for (int i = 0; i < 190; ++i) QTest::keyClick(w.get(), Qt::Key_PageDown);
+        QCOMPARE(w->state().Interval, 1000u);
+        QTRY_COMPARE(w->tmCas->interval(), 1000);
+        int ticks = 0;
+        connect(w->tmCas, &QTimer::timeout, w.get(), [&ticks] { ++ticks; });
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 2600) {
+            QTest::keyClick(w.get(), Qt::Key_PageUp);
+            QTest::qWait(200);
+        }
+        QVERIFY2(ticks >= 2, qPrintable(QString::number(ticks)));
     }
 
     void infoMessagesAreLogged() {

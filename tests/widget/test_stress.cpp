@@ -52,9 +52,12 @@ QString Broken(const TfrmSystem& w, bool painted) {
         return QStringLiteral("CentreName '%1'").arg(QString::fromStdString(s.CentreName));
     }
     if (s.Interval < MinInterval) return QStringLiteral("Interval %1").arg(s.Interval);
-    if (!w.tmCas->isActive() ||
-        w.tmCas->interval() != static_cast<int>(std::min<uint32_t>(s.Interval, INT_MAX))) {
-        return QStringLiteral("timer %1 ms for %2").arg(w.tmCas->interval()).arg(s.Interval);
+    // The next tick comes no later than the interval asks.
+    if (!w.tmCas->isActive() || w.tmCas->remainingTime() > TimerInterval(s)) {
+        return QStringLiteral("timer %1 ms, next in %2, for %3")
+            .arg(w.tmCas->interval())
+            .arg(w.tmCas->remainingTime())
+            .arg(s.Interval);
     }
     std::array<int32_t, PlanetCount> order = s.DrawOrder;
     std::sort(order.begin(), order.end());
@@ -122,8 +125,7 @@ private:
     }
 
     QString KeyClick() {
-        // Page Down and Esc come less often than Page Up, so the timer stays fast on the whole
-        // (every change of the interval restarts it).
+        // Page Down and Esc come less often than Page Up, so the timer stays fast on the whole.
         const Qt::Key keys[] = {Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageUp,   Qt::Key_PageUp,
                                 Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageUp,   Qt::Key_PageUp,
                                 Qt::Key_Space,  Qt::Key_Home,   Qt::Key_End,      Qt::Key_Insert,
@@ -260,7 +262,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTRY_VERIFY(!w.state().FFirstPaint);
         for (int i = 0; i < 9; ++i) QTest::keyClick(&w, Qt::Key_PageUp);
-        QCOMPARE(w.tmCas->interval(), 5);
+        QTRY_COMPARE(w.tmCas->interval(), 5);
 
         // Ticks run between the events, not only at the end.
         int ticks = 0;
@@ -296,7 +298,7 @@ private slots:
         w.resize(800, 600);
         QTRY_COMPARE(w.pbPlocha->size(), QSize(800, 600));
         QTest::keyClick(&w, Qt::Key_Escape);
-        QCOMPARE(w.tmCas->interval(), 50);
+        QTRY_COMPARE(w.tmCas->interval(), 50);
         QVERIFY(w.tmCas->isActive());
         QTest::qWait(60);
         QVERIFY(Broken(w, false).isEmpty());

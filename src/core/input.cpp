@@ -1,0 +1,54 @@
+#include "input.h"
+
+#include "keyboard.h"
+#include "state.h"
+
+namespace {
+
+constexpr uint8_t DesktopModifiers = ModCtrl | ModAlt | ModMeta;
+
+bool IsVirtualCommand(uint16_t vk) {
+    switch (vk) {
+        case VK_SPACE:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_END:
+        case VK_HOME:
+        case VK_INSERT:
+        case VK_DELETE:
+        case VK_F1:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Shortcuts of the desktop and of the window manager are made of these.
+bool IsLetterDigitOrControl(char32_t c) {
+    return c < 0x20 || c == 0x7F || (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') ||
+           (c >= U'A' && c <= U'Z') || c >= 0x80;
+}
+
+}  // namespace
+
+TKeyAction HandleKey(TState& s, const TKeyInput& key, TTime now) {
+    const uint8_t held = key.Modifiers & DesktopModifiers;
+    if (held == ModCtrl && key.VirtualKey == VK_C) return TKeyAction::CopyMessage;
+    if (held == ModCtrl && key.VirtualKey == VK_S) return TKeyAction::SavePicture;
+    if (key.VirtualKey == VK_F11) return TKeyAction::ToggleFullScreen;
+
+    if (IsVirtualCommand(key.VirtualKey)) FormKeyDown(s, key.VirtualKey, now);
+    char32_t c = key.Character;
+    if (c == 0 && key.VirtualKey == VK_ESCAPE) c = KeyEscape;
+    if (c != 0 && !(held != 0 && IsLetterDigitOrControl(c))) FormKeyPress(s, c, now);
+    return TKeyAction::None;
+}
+
+std::string ClipboardText(const TState& s, TTime now) {
+    if (!InfoIsLive(s.Info, now)) return {};
+    std::string text = s.Info.FInfoText;
+    for (char& c : text) {
+        if (c == InfoLineBreak) c = '\n';
+    }
+    return text;
+}

@@ -1,0 +1,165 @@
+// The keyboard as the platform layers deliver it, and the frame loop they run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+
+#include "form.h"
+#include "frameloop.h"
+#include "input.h"
+#include "keyboard.h"
+#include "mouse.h"
+#include "null_canvas.h"
+#include "state.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const TTime T0 = TTime{} + 1000s;
+
+TState Started() {
+    TState s;
+    std::mt19937 random(3);
+    FormCreate(s, random);
+    FormResize(s, 800, 600);
+    s.DecimalSeparator = ",";
+    return s;
+}
+
+struct TKeyCase {
+    const char* name;
+    TKeyInput key;
+    TKeyAction action;
+    const char* message;  // posted, or nullptr for no message at all
+};
+
+TEST(HandleKey, ModifiersAndShortcuts) {
+    const TKeyCase cases[] = {
+        {"plain letter", {'J', U'j', 0}, TKeyAction::None, "Jupiter do středu"},
+        {"Shift is not looked at", {'J', U'j', ModShift}, TKeyAction::None, "Jupiter do středu"},
+        {"Alt+letter", {'J', U'j', ModAlt}, TKeyAction::None, nullptr},
+        {"Super+letter", {'Z', U'z', ModMeta}, TKeyAction::None, nullptr},
+        {"Ctrl+letter", {'X', U'x', ModCtrl}, TKeyAction::None, nullptr},
+        {"Alt+digit", {'0', U'0', ModAlt}, TKeyAction::None, nullptr},
+        {"Ctrl+[ types Esc", {0, KeyEscape, ModCtrl}, TKeyAction::None, nullptr},
+        {"Esc key", {VK_ESCAPE, KeyEscape, 0}, TKeyAction::None, "Výchozí pozice"},
+        {"Esc key typing nothing", {VK_ESCAPE, 0, 0}, TKeyAction::None, "Výchozí pozice"},
+        {"Ctrl+Insert is Insert", {VK_INSERT, 0, ModCtrl}, TKeyAction::None,
+         "Rychlost pohybu: 3,0 [dny]"},
+        {"Shift+Insert", {VK_INSERT, 0, ModShift}, TKeyAction::None, "Rychlost pohybu: 3,0 [dny]"},
+        {"Ctrl+Delete", {VK_DELETE, 0, ModCtrl}, TKeyAction::None, "Rychlost pohybu: -1,0 [dny]"},
+        {"Alt+Page Up", {VK_PRIOR, 0, ModAlt}, TKeyAction::None, "Rychlost vykreslování: 45 ms"},
+        {"Ctrl+C copies", {VK_C, 3, ModCtrl}, TKeyAction::CopyMessage, nullptr},
+        {"Ctrl+Shift+C copies", {VK_C, 3, ModCtrl | ModShift}, TKeyAction::CopyMessage, nullptr},
+        {"Ctrl+Alt+C is no copy", {VK_C, 0, ModCtrl | ModAlt}, TKeyAction::None, nullptr},
+        {"Ctrl+S saves", {VK_S, 19, ModCtrl}, TKeyAction::SavePicture, nullptr},
+        {"F11", {VK_F11, 0, 0}, TKeyAction::ToggleFullScreen, nullptr},
+        {"unknown key", {200, 0, 0}, TKeyAction::None, nullptr},
+    };
+    for (const TKeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TState s = Started();
+        const uint64_t serial = s.Info.FInfoSerial;
+        EXPECT_EQ(HandleKey(s, c.key, T0), c.action);
+        if (c.message == nullptr) {
+            EXPECT_EQ(s.Info.FInfoSerial, serial);
+        } else {
+            EXPECT_EQ(s.Info.FInfoText, c.message);
+        }
+    }
+}
+
+TEST(HandleKey, SpaceTogglesTheOrbitsOnceAndHelpComesWithAnyModifier) {
+    TState s = Started();
+    HandleKey(s, {VK_SPACE, U' ', 0}, T0);
+    EXPECT_FALSE(s.ShowOrbits);
+    HandleKey(s, {0, U'?', ModCtrl | ModShift}, T0);
+    EXPECT_EQ(s.Info.FInfoText, HelpText);
+}
+
+TEST(ClipboardText, LinesOfTheLiveMessage) {
+    TState s = Started();
+    EXPECT_EQ(ClipboardText(s, T0), "");
+    SetInfo(s.Info, "a\rb\r", T0);
+    EXPECT_EQ(ClipboardText(s, T0 + 1s), "a\nb\n");
+    EXPECT_EQ(ClipboardText(s, T0 + 5s), "");
+}
+
+TEST(RestartTimerNow, OnlyWhenTheNextTickComesSooner) {
+    struct {
+        int32_t wanted, current;
+        int64_t remaining;
+        bool restart;
+    } const cases[] = {
+        {45, 50, 40, false},        // shorter, but the tick due is sooner still
+        {45, 50, 49, true},         // the new interval brings it forward
+        {10045, 10050, 9500, false},  // Page Up at a long interval: never postponed
+        {55, 50, 30, false},        // longer: from the next tick
+        {50, 50, 50, false},        // unchanged
+        {50, 10050, 9000, true},    // Esc at a long interval
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RestartTimerNow(c.wanted, c.current, c.remaining), c.restart)
+            << c.wanted << " " << c.current << " " << c.remaining;
+    }
+}
+
+TEST(TimerInterval, FitsAPlatformTimer) {
+    TState s;
+    s.Interval = 4000000000u;
+    EXPECT_EQ(TimerInterval(s), 2147483647);
+    s.Interval = 5;
+    EXPECT_EQ(TimerInterval(s), 5);
+}
+
+// A paused program whose frame is on the surface.
+class FrameLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s = Started();
+        FormPaint(s, now);
+        pbPlochaDblClick(s);  // pause
+        Tick();
+        PaintFrame(canvas, s, now);
+        FramePainted(loop, s, now);
+    }
+    TTickResult Tick() {
+        now += 50ms;
+        return TickFrame(loop, s, now);
+    }
+
+    TState s;
+    TFrameLoop loop;
+    TTime now = T0;
+    NullCanvas canvas;
+};
+
+TEST_F(FrameLoop, SkipsWhileTheMessageLivesThenRests) {
+    EXPECT_EQ(Tick(), TTickResult::Skip);
+    now += 5s;
+    EXPECT_EQ(Tick(), TTickResult::Paint);  // the message has gone
+    PaintFrame(canvas, s, now);
+    FramePainted(loop, s, now);
+    EXPECT_EQ(Tick(), TTickResult::Rest);
+}
+
+TEST_F(FrameLoop, ACommandIsShownWithoutMovingTheBodies) {
+    const double angle = s.Planets[3].Angle;
+    s.Running = true;
+    HandleKey(s, {'Z', U'z', 0}, now);
+    EXPECT_TRUE(RefreshFrame(loop, s, now));
+    EXPECT_EQ(s.Planets[3].Angle, angle);
+    EXPECT_EQ(s.View.OriginX + s.Planets[3].Projected.X, 400);  // followed at once
+    PaintFrame(canvas, s, now);
+    FramePainted(loop, s, now);
+    EXPECT_FALSE(RefreshFrame(loop, s, now));  // a command that changed nothing
+}
+
+TEST_F(FrameLoop, MessageRemaining) {
+    EXPECT_GT(MessageRemaining(s, now), 4s);
+    EXPECT_EQ(MessageRemaining(s, now + 5s), TClock::duration::zero());
+}
+
+}  // namespace
