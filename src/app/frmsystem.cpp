@@ -157,8 +157,10 @@ TfrmSystem::TfrmSystem(uint32_t seed, QWidget* parent) : QWidget(parent) {
     connect(tmCas, &QTimer::timeout, this, &TfrmSystem::tmCasTimer);
     messageExpiry_ = new QTimer(this);
     messageExpiry_->setSingleShot(true);
+    messageExpiry_->setTimerType(Qt::PreciseTimer);
     connect(messageExpiry_, &QTimer::timeout, this, [this] {
         if (RefreshFrame(loop_, state_, TClock::now())) pbPlocha->update();
+        watchMessage();  // should the timer have come early
     });
     pbPlocha = new TPaintBox(this);
 

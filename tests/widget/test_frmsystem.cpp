@@ -172,7 +172,7 @@ private slots:
         QTest::mouseDClick(w->pbPlocha, Qt::RightButton, {}, QPoint(250, 200));  // a press only
         QTest::mouseRelease(w->pbPlocha, Qt::RightButton, {}, QPoint(250, 200));
         w->state().Running = false;
-        QCOMPARE(w->tmCas->interval(), 45);
+        QTRY_COMPARE(w->tmCas->interval(), 45);
 
         QTest::keyClick(w.get(), Qt::Key_Escape);
         const TState& s = w->state();
@@ -198,7 +198,7 @@ private slots:
 
         for (int i = 0; i < 9; ++i) QTest::keyClick(w.get(), Qt::Key_PageUp);
         QCOMPARE(s.Interval, 5u);
-        QCOMPARE(w->tmCas->interval(), 5);
+        QTRY_COMPARE(w->tmCas->interval(), 5);
         QTest::keyClick(w.get(), Qt::Key_PageUp);
         QCOMPARE(w->tmCas->interval(), 5);
         QCOMPARE(s.Info.FInfoText, std::string("Rychlost vykreslování: 5 ms"));
