@@ -424,6 +424,26 @@ TEST(Init, StartAnglesAreWholeDegreesFromZeroTo360) {
     EXPECT_EQ(highest, 360.0);
 }
 
+// The same seed starts the bodies at the same angles on every build and standard library.
+TEST(Init, StartAnglesOfAFixedSeedArePinned) {
+    std::mt19937 random{42};
+    for (const double expected : {243.0, 184.0, 353.0, 14.0, 230.0, 147.0, 91.0, 310.0}) {
+        EXPECT_EQ(RandomStartAngle(random), expected);
+    }
+}
+
+TEST(Init, StartAnglesAreUniform) {
+    std::mt19937 random{Seed};
+    constexpr int PerAngle = 1000;
+    std::array<int, 361> counts{};
+    for (int i = 0; i < 361 * PerAngle; ++i) ++counts[static_cast<size_t>(RandomStartAngle(random))];
+    // Chi-square with 360 degrees of freedom: mean 360, standard deviation about 27.
+    double chiSquare = 0.0;
+    for (const int c : counts) chiSquare += double(c - PerAngle) * (c - PerAngle) / PerAngle;
+    EXPECT_LT(chiSquare, 360.0 + 6 * 27.0);
+    EXPECT_GT(chiSquare, 360.0 - 6 * 27.0);
+}
+
 TEST(Init, BodiesArePlacedAndProjectedOnce) {
     Started f;
     for (int i = 0; i < PlanetCount; ++i) {

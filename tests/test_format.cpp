@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -128,6 +133,74 @@ TEST(FloatToStrF, LargeValuesKeepAllIntegerDigits) {
     EXPECT_EQ(huge.substr(0, 2), "10");
     EXPECT_EQ(huge.substr(huge.size() - 3), ",00");
     EXPECT_EQ(FloatToStrF(-std::numeric_limits<double>::max(), 0, ",").size(), 310u);
+}
+
+TEST(FloatToStrF, RoundsTheEighteenDigitsNotTheExactValue) {
+    const FixedCase cases[] = {
+        // Exactly 562949953421311.8125: a tie at the 19th digit goes to the even 18th digit,
+        // and that 2 then rounds down.
+        {562949953421311.8125, 3, "562949953421311,812"},
+        {562949953421311.9375, 3, "562949953421311,938"},
+    };
+    ExpectFixed(std::begin(cases), std::end(cases));
+    // 1e153 is 9.99999999999999999733...e152 in binary: its 18 digits carry to 1e153.
+    EXPECT_EQ(FloatToStrF(1e153, 0, ","), "1" + std::string(153, '0'));
+}
+
+TEST(Significant18, CorrectlyRoundedDigitsOfTrickyValues) {
+    struct Case {
+        double value;
+        std::string_view digits;
+        int exponent;
+    };
+    const Case cases[] = {
+        {0.0, "000000000000000000", 0},
+        {-0.0, "000000000000000000", 0},
+        {1.0, "100000000000000000", 0},
+        {-2.5, "250000000000000000", 0},
+        {0.1, "100000000000000006", -1},
+        {0.30000000000000004, "300000000000000044", -1},
+        {1e23, "999999999999999916", 22},
+        {1e153, "100000000000000000", 153},
+        {562949953421311.8125, "562949953421311812", 14},  // tie, to even: down
+        {562949953421311.9375, "562949953421311938", 14},  // tie, to even: up
+        {9007199254740993.0, "900719925474099200", 15},
+        {std::numeric_limits<double>::max(), "179769313486231571", 308},
+        {std::numeric_limits<double>::min(), "222507385850720138", -308},
+        {std::numeric_limits<double>::denorm_min(), "494065645841246544", -324},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.digits << "e" << c.exponent);
+        const TSignificand s = Significant18(c.value);
+        EXPECT_EQ(std::string_view(s.Digits.data(), s.Digits.size()), c.digits);
+        EXPECT_EQ(s.Exponent, c.exponent);
+    }
+}
+
+// The C library's printf converts exactly on both builds' libraries; the digits must agree
+// with it over the whole range of doubles, normal and subnormal alike.
+TEST(Significant18, AgreesWithTheCLibraryOverRandomBitPatterns) {
+    std::mt19937_64 random(12345);
+    for (int i = 0; i < 20000; ++i) {
+        uint64_t bits = random();
+        if (i % 4 == 0) bits &= 0x800FFFFFFFFFFFFFull;  // subnormal
+        const double value = std::bit_cast<double>(bits);
+        if (!std::isfinite(value) || value == 0.0) continue;
+
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "%.17e", std::fabs(value));
+        const TSignificand s = Significant18(value);
+        char actual[40];
+        std::snprintf(actual, sizeof actual, "%c.%.17se%+03d", s.Digits[0], s.Digits.data() + 1,
+                      s.Exponent);
+        ASSERT_STREQ(actual, expected) << "bits " << bits;
+#if defined(__cpp_lib_to_chars)
+        char chars[40];
+        const auto end = std::to_chars(chars, chars + sizeof chars, std::fabs(value),
+                                       std::chars_format::scientific, 17).ptr;
+        ASSERT_EQ(std::string_view(chars, static_cast<size_t>(end - chars)), expected);
+#endif
+    }
 }
 
 TEST(FloatToStrF, TakesAnySeparatorText) {

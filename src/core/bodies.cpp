@@ -135,7 +135,16 @@ void StepBodies(TState& s, TPlanetTable& PlanetTable, TMoonTable& MoonTable, dou
 }
 
 double RandomStartAngle(std::mt19937& random) {
-    return std::uniform_int_distribution<int>(0, 360)(random);
+    // The standard distributions map the generator's output differently in each standard
+    // library, so the same seed would start the bodies elsewhere on another build. The 32-bit
+    // outputs are mapped here instead: those below the largest multiple of 361 are taken
+    // modulo 361, the few above it are drawn again, so every angle is equally likely.
+    constexpr uint64_t Range = 361;
+    constexpr uint64_t Limit = (uint64_t{1} << 32) / Range * Range;
+    static_assert(std::mt19937::min() == 0 && std::mt19937::max() == 0xFFFFFFFFu);
+    uint64_t draw = random();
+    while (draw >= Limit) draw = random();
+    return static_cast<double>(draw % Range);
 }
 
 TPlanetTable InitPlanets(TState& s, std::mt19937& random) {
