@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -184,7 +184,8 @@ TEST(Significant18, AgreesWithTheCLibraryOverRandomBitPatterns) {
     for (int i = 0; i < 20000; ++i) {
         uint64_t bits = random();
         if (i % 4 == 0) bits &= 0x800FFFFFFFFFFFFFull;  // subnormal
-        const double value = std::bit_cast<double>(bits);
+        double value = 0.0;
+        std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value) || value == 0.0) continue;
 
         char expected[40];

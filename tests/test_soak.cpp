@@ -62,6 +62,8 @@ uint64_t SoakTicks() {
 size_t HeapInUse() {
 #ifdef SOAK_UNDER_ASAN
     return __sanitizer_get_current_allocated_bytes();
+#elif defined(__EMSCRIPTEN__)
+    return static_cast<size_t>(mallinfo().uordblks);  // the WebAssembly heap's dlmalloc
 #else
     return mallinfo2().uordblks;
 #endif

@@ -1,8 +1,8 @@
 #include "format.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -65,7 +65,9 @@ private:
 TSignificand Significant18(double value) {
     TSignificand result;
     result.Digits.fill('0');
-    const uint64_t bits = std::bit_cast<uint64_t>(value) & ~(uint64_t{1} << 63);
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits &= ~(uint64_t{1} << 63);
     const int biased = static_cast<int>(bits >> 52);
     uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
     if (biased == 0 && mantissa == 0) return result;
