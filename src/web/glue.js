@@ -1,0 +1,369 @@
+// The page side of Orbitrax: sizes the canvas, passes the browser's events to the program's
+// functions, runs its timer and draws the commands of each frame. Joined in front of the
+// program's generated script; every decision is the program's, this only carries events in
+// and pixels out.
+if (typeof WebAssembly !== 'object') {
+  throw new Error('Orbitrax needs WebAssembly');
+}
+
+Module.orbitrax = (function () {
+  'use strict';
+  const FontFamily = '"Orbitrax Sans", "DejaVu Sans", "Liberation Sans", sans-serif';
+  const Font = '11px ' + FontFamily;
+  // The program's key actions (TKeyAction).
+  const ActionCopy = 1;
+  const ActionFullScreen = 2;
+  const ActionSave = 3;
+
+  let canvas = null;
+  let ctx = null;
+  let ratio = 1;
+  let ascent = 10;
+  let decoder = null;
+  const colours = new Map();
+  const timer = { id: 0, active: false, interval: 0, due: 0 };
+  let paintPending = false;
+  let lastSerial = -1;
+  let messageTimer = 0;
+  let copyText = null;
+
+  function css(colour) {
+    let text = colours.get(colour);
+    if (text === undefined) {
+      const c = colour >>> 0;
+      text = 'rgb(' + (c & 255) + ',' + ((c >>> 8) & 255) + ',' + ((c >>> 16) & 255) + ')';
+      colours.set(colour, text);
+    }
+    return text;
+  }
+
+  // Fill and outline of the current path: -1 is no brush.
+  function finish(pen, brush) {
+    if (brush >= 0) {
+      ctx.fillStyle = css(brush);
+      ctx.fill();
+    }
+    ctx.strokeStyle = css(pen);
+    ctx.stroke();
+  }
+
+  // One frame: the opcodes of webcanvas.h. Whole-pixel coordinates name the pixel's top-left
+  // corner, so one-pixel lines run through pixel centres, half a pixel further.
+  function replay(opsPtr, count, textPtr, textLength) {
+    const ops = HEAPF64.subarray(opsPtr >> 3, (opsPtr >> 3) + count);
+    const bytes = HEAPU8.subarray(textPtr, textPtr + textLength);
+    ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    ctx.lineWidth = 1;
+    ctx.font = Font;
+    let i = 0;
+    while (i < count) {
+      switch (ops[i]) {
+        case 1: {  // polyline
+          const n = ops[i + 2];
+          ctx.beginPath();
+          ctx.moveTo(ops[i + 3] + 0.5, ops[i + 4] + 0.5);
+          for (let k = 1; k < n; ++k) ctx.lineTo(ops[i + 3 + 2 * k] + 0.5, ops[i + 4 + 2 * k] + 0.5);
+          ctx.strokeStyle = css(ops[i + 1]);
+          ctx.stroke();
+          i += 3 + 2 * n;
+          break;
+        }
+        case 2: {  // rectangle
+          const pen = ops[i + 1], brush = ops[i + 2];
+          const x = ops[i + 3], y = ops[i + 4], w = ops[i + 5], h = ops[i + 6];
+          if (brush >= 0) {
+            ctx.fillStyle = css(brush);
+            ctx.fillRect(x, y, w, h);
+          }
+          if (pen !== brush) {
+            ctx.strokeStyle = css(pen);
+            ctx.strokeRect(x + 0.5, y + 0.5, w - 1, h - 1);
+          }
+          i += 7;
+          break;
+        }
+        case 3: {  // ellipse or wedge, counter-clockwise on the screen
+          const cx = ops[i + 3], cy = ops[i + 4];
+          const rx = Math.max(ops[i + 5] - 0.5, 0.5), ry = Math.max(ops[i + 6] - 0.5, 0.5);
+          ctx.beginPath();
+          if (ops[i + 7] !== 0) {
+            ctx.ellipse(cx, cy, rx, ry, 0, 0, 2 * Math.PI);
+          } else {
+            const start = ops[i + 8] * Math.PI / 180, span = ops[i + 9] * Math.PI / 180;
+            ctx.moveTo(cx, cy);
+            ctx.ellipse(cx, cy, rx, ry, 0, -start, -(start + span), true);
+            ctx.closePath();
+          }
+          finish(ops[i + 1], ops[i + 2]);
+          i += 10;
+          break;
+        }
+        case 4: {  // polygon
+          const n = ops[i + 3];
+          ctx.beginPath();
+          ctx.moveTo(ops[i + 4], ops[i + 5]);
+          for (let k = 1; k < n; ++k) ctx.lineTo(ops[i + 4 + 2 * k], ops[i + 5 + 2 * k]);
+          ctx.closePath();
+          finish(ops[i + 1], ops[i + 2]);
+          i += 4 + 2 * n;
+          break;
+        }
+        case 5: {  // text, top-left corner given
+          const offset = ops[i + 4], length = ops[i + 5];
+          ctx.fillStyle = css(ops[i + 1]);
+          ctx.fillText(decoder.decode(bytes.subarray(offset, offset + length)), ops[i + 2],
+                       ops[i + 3] + ascent);
+          i += 6;
+          break;
+        }
+        default:
+          return;  // never written by the program
+      }
+    }
+  }
+
+  function paintNow() {
+    paintPending = false;
+    Module._web_paint();
+    watchMessage();
+  }
+
+  function requestPaint() {
+    if (paintPending) return;
+    paintPending = true;
+    requestAnimationFrame(paintNow);
+  }
+
+  function startTimer(ms) {
+    clearTimeout(timer.id);
+    timer.active = true;
+    timer.interval = ms;
+    timer.due = performance.now() + ms;
+    timer.id = setTimeout(tick, ms);
+  }
+
+  function tick() {
+    // A changed interval takes over here, at a tick, unless it came sooner (afterCommand).
+    timer.interval = Module._web_interval();
+    const result = Module._web_tick();
+    watchMessage();
+    if (result === 2) {  // nothing can change until the user acts
+      timer.active = false;
+      return;
+    }
+    // Like the desktop's timer: a tick that runs late delays the next; ticks never pile up.
+    const now = performance.now();
+    timer.due = Math.max(timer.due + timer.interval, now);
+    timer.id = setTimeout(tick, timer.due - now);
+  }
+
+  // What a command or a resize changed, carried over to the timer and the surface.
+  function afterCommand() {
+    const wanted = Module._web_interval();
+    if (!timer.active) {
+      startTimer(wanted);
+    } else if (Module._web_restart_timer_now(wanted, timer.interval, timer.due - performance.now())) {
+      startTimer(wanted);
+    }
+    if (Module._web_refresh()) requestPaint();
+    watchMessage();
+  }
+
+  // At a long interval the next tick may come well after a new message has expired.
+  function watchMessage() {
+    const serial = Module._web_message_serial();
+    if (serial === lastSerial) return;
+    lastSerial = serial;
+    const remaining = Module._web_message_remaining_ms();
+    if (remaining <= 0) return;
+    clearTimeout(messageTimer);
+    messageTimer = setTimeout(function () {
+      if (Module._web_refresh()) requestPaint();
+    }, Math.min(Math.ceil(remaining) + 1, 0x7fffffff));
+  }
+
+  function fitCanvas() {
+    ratio = window.devicePixelRatio || 1;
+    const width = Math.max(canvas.clientWidth, 1);
+    const height = Math.max(canvas.clientHeight, 1);
+    // The backing store at the screen's density, so discs and letters are sharp.
+    const backingWidth = Math.round(width * ratio);
+    const backingHeight = Math.round(height * ratio);
+    if (canvas.width !== backingWidth || canvas.height !== backingHeight) {
+      canvas.width = backingWidth;
+      canvas.height = backingHeight;
+    }
+    return [width, height];
+  }
+
+  function screenSize() {
+    return [window.screen.width | 0, window.screen.height | 0];
+  }
+
+  function position(event) {
+    const box = canvas.getBoundingClientRect();
+    return [event.clientX - box.left, event.clientY - box.top];
+  }
+
+  // Notches of the wheel, up positive, whatever unit the browser reports: 120 units of the
+  // legacy wheelDelta are a notch, as on the desktop; else 100 pixels, 3 lines or a page.
+  function notches(event) {
+    if (typeof event.wheelDeltaY === 'number' && event.wheelDeltaY !== 0) return event.wheelDeltaY / 120;
+    switch (event.deltaMode) {
+      case 1: return -event.deltaY / 3;
+      case 2: return -event.deltaY;
+      default: return -event.deltaY / 100;
+    }
+  }
+
+  function modifiers(event) {
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+           (event.metaKey ? 8 : 0);
+  }
+
+  function savePicture() {
+    canvas.toBlob(function (blob) {
+      if (!blob) return;
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = 'orbitrax.png';
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+    }, 'image/png');
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      if (document.exitFullscreen) document.exitFullscreen();
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(function () {});
+    }
+  }
+
+  function onKeyDown(event) {
+    if (event.isComposing) return;
+    const chars = Array.from(event.key);
+    const character = chars.length === 1 ? event.key.codePointAt(0) : 0;
+    const held = modifiers(event);
+    const action = Module._web_key(event.keyCode | 0, character, held);
+    if (action === ActionCopy) {
+      // The browser's own copy follows and asks for the text (onCopy).
+      copyText = Module.UTF8ToString(Module._web_clipboard_text());
+      return;
+    }
+    // The browser's shortcuts (with Ctrl, Alt or Super; reload; developer tools) stay its
+    // own; every other key is the program's, so F1 opens no help and Space scrolls nothing.
+    const browsers = (held & 14) !== 0 || event.key === 'F5' || event.key === 'F12';
+    if (action !== 0 || !browsers) event.preventDefault();
+    if (action === ActionFullScreen) {
+      toggleFullScreen();
+    } else if (action === ActionSave) {
+      savePicture();
+    } else {
+      afterCommand();
+    }
+  }
+
+  function onCopy(event) {
+    if (copyText === null) return;
+    if (copyText !== '') {
+      event.clipboardData.setData('text/plain', copyText);
+      event.preventDefault();
+    }
+    copyText = null;
+  }
+
+  function listen() {
+    window.addEventListener('keydown', onKeyDown);
+    document.addEventListener('copy', onCopy);
+    canvas.addEventListener('mousedown', function (event) {
+      if (event.button > 2) return;
+      // No text selection, and no autoscroll from the middle button.
+      event.preventDefault();
+      const p = position(event);
+      Module._web_mouse_down(event.button, p[0], p[1]);
+      afterCommand();
+    });
+    // On the window, so a drag goes on outside the canvas until the button is released.
+    window.addEventListener('mousemove', function (event) {
+      const p = position(event);
+      Module._web_mouse_move(p[0], p[1]);
+      afterCommand();
+    });
+    window.addEventListener('mouseup', function (event) {
+      if (event.button > 2) return;
+      Module._web_mouse_up();
+      afterCommand();
+    });
+    canvas.addEventListener('pointerdown', function (event) {
+      if (canvas.setPointerCapture) canvas.setPointerCapture(event.pointerId);
+    });
+    canvas.addEventListener('dblclick', function (event) {
+      if (event.button !== 0) return;
+      Module._web_double_click();
+      afterCommand();
+    });
+    canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    canvas.addEventListener('auxclick', function (event) { event.preventDefault(); });
+    canvas.addEventListener('wheel', function (event) {
+      event.preventDefault();
+      Module._web_wheel(notches(event));
+      afterCommand();
+    }, { passive: false });
+    window.addEventListener('resize', function () {
+      const size = fitCanvas();
+      const screen = screenSize();
+      Module._web_resize(size[0], size[1], screen[0], screen[1]);
+      afterCommand();
+    });
+  }
+
+  function decimalSeparator() {
+    try {
+      const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+      for (const part of parts) {
+        if (part.type === 'decimal') return part.value.codePointAt(0);
+      }
+    } catch (e) {
+      // An unknown language: the program's own default.
+    }
+    return 0;
+  }
+
+  function randomSeed() {
+    const fromUrl = new URLSearchParams(window.location.search).get('seed');
+    if (fromUrl !== null && /^[0-9]+$/.test(fromUrl)) return Number(fromUrl) >>> 0;
+    const words = new Uint32Array(1);
+    window.crypto.getRandomValues(words);
+    return words[0];
+  }
+
+  function start(target) {
+    canvas = target;
+    ctx = canvas.getContext('2d', { alpha: false });
+    decoder = new TextDecoder();
+    ctx.font = Font;
+    const metrics = ctx.measureText('ĚŠČŘŽÝÁÍÉ');
+    if (typeof metrics.fontBoundingBoxAscent === 'number') ascent = metrics.fontBoundingBoxAscent;
+    const size = fitCanvas();
+    const screen = screenSize();
+    Module._web_start(randomSeed(), size[0], size[1], screen[0], screen[1], decimalSeparator());
+    listen();
+    startTimer(Module._web_interval());
+  }
+
+  return {
+    start: start,
+    replay: replay,
+    // Read-only: the program's state for tests, and whether the timer runs.
+    probe: function () {
+      const state = JSON.parse(Module.UTF8ToString(Module._web_probe()));
+      state.timerActive = timer.active;
+      return state;
+    },
+  };
+})();
+
+Module.orbitraxReplay = Module.orbitrax.replay;

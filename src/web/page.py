@@ -1,0 +1,34 @@
+#!/usr/bin/env python3
+"""Writes the web page from its template: the icon and the font go in as data, and the
+program's script either by name (served with its .wasm beside it) or whole (one file)."""
+import argparse
+import base64
+import pathlib
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--template", required=True, type=pathlib.Path)
+    parser.add_argument("--icon", required=True, type=pathlib.Path)
+    parser.add_argument("--font", required=True, type=pathlib.Path)
+    parser.add_argument("--script", required=True, type=pathlib.Path)
+    parser.add_argument("--inline", action="store_true", help="put the script into the page")
+    parser.add_argument("--out", required=True, type=pathlib.Path)
+    args = parser.parse_args()
+
+    page = args.template.read_text(encoding="utf-8")
+    page = page.replace("@ICON@", base64.b64encode(args.icon.read_bytes()).decode("ascii"))
+    page = page.replace("@FONT@", base64.b64encode(args.font.read_bytes()).decode("ascii"))
+    if args.inline:
+        script = args.script.read_text(encoding="utf-8")
+        # Inside a script element only "</script" would end it early.
+        script = script.replace("</script", "<\\/script")
+        tag = "<script>\n" + script + "\n</script>"
+    else:
+        tag = '<script src="' + args.script.name + '"></script>'
+    page = page.replace("@SCRIPT@", tag)
+    args.out.write_text(page, encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()
