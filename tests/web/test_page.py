@@ -1,0 +1,313 @@
+#!/usr/bin/python3
+"""The web page in headless Chromium, driven with real input through WebDriver and judged by
+the canvas's pixels and the page's read-only probe of the program's state.
+
+Usage: test_page.py BUILD_WEB_DIR  (the directory with index.html and orbitrax.html)
+"""
+import contextlib
+import http.server
+import json
+import os
+import pathlib
+import socket
+import subprocess
+import sys
+import threading
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.common.exceptions import JavascriptException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.mouse_button import MouseButton
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
+from selenium.webdriver.common.keys import Keys
+
+WEB_DIR = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "build/web/web").resolve()
+YELLOW = (255, 255, 0)
+EARTH_FACTS = "\r".join([
+    "Země", "Vzdálenost od Slunce: 149597850 km", "Průměr: 12756 km",
+    "Doba oběhu: 365,25 dní", "Sklon trajektorie: 0,00°", "Poloha perhélia: 102,69°", ""])
+ABOUT = "Orbitrax\r© 2026 vývojový tým Orbitrax\rPočítačová grafika – semestrální projekt"
+
+# Pixels of the canvas in CSS pixels, as [r, g, b] triples, read through the backing store.
+PIXEL_JS = """
+const c = document.getElementById('plocha');
+const r = c.width / c.clientWidth;
+const d = c.getContext('2d').getImageData(Math.floor(arguments[0] * r), Math.floor(arguments[1] * r), 1, 1).data;
+return [d[0], d[1], d[2]];
+"""
+# Grey orbit pixels (anti-aliased lines included) below the message, in the backing store.
+GREY_JS = """
+const c = document.getElementById('plocha');
+const r = c.width / c.clientWidth;
+const top = Math.floor(60 * r);
+const d = c.getContext('2d').getImageData(0, top, c.width, c.height - top).data;
+let n = 0;
+for (let i = 0; i < d.length; i += 4) {
+  if (d[i] === d[i + 1] && d[i + 1] === d[i + 2] && d[i] >= 30 && d[i] <= 120) ++n;
+}
+return n;
+"""
+# A digest of the picture below the message.
+DIGEST_JS = """
+const c = document.getElementById('plocha');
+const top = Math.floor(60 * c.width / c.clientWidth);
+const d = c.getContext('2d').getImageData(0, top, c.width, c.height - top).data;
+let h = 0;
+for (let i = 0; i < d.length; ++i) h = (Math.imul(h, 31) + d[i]) | 0;
+return h;
+"""
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Page(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        port = free_port()
+        handler = lambda *a, **k: QuietHandler(*a, directory=str(WEB_DIR), **k)
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.url = f"http://127.0.0.1:{port}/index.html?seed=42"
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        # A Czech browser: messages with a decimal comma.
+        options.add_experimental_option("prefs", {"intl.accept_languages": "cs-CZ,cs"})
+        for arg in ["--headless=new", "--no-sandbox", "--disable-gpu", "--lang=cs-CZ",
+                    "--window-size=1000,700", "--disable-dev-shm-usage",
+                    "--allow-file-access-from-files"]:
+            options.add_argument(arg)
+        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+
+    def load(self, url=None):
+        self.driver.get(url or self.url)
+
+        def started():
+            try:
+                return self.driver.execute_script(
+                    "return !!(window.Module && Module.orbitrax && Module.calledRun && "
+                    "Module.orbitrax.probe().framesPainted > 0)")
+            except JavascriptException:  # the page is still starting
+                return False
+        self.wait_for(started, "the first frame")
+        self.canvas = self.driver.find_element("id", "plocha")
+
+    def probe(self):
+        return self.driver.execute_script("return Module.orbitrax.probe()")
+
+    def pixel(self, x, y):
+        return tuple(self.driver.execute_script(PIXEL_JS, x, y))
+
+    def wait_for(self, condition, what, timeout=5.0):
+        end = time.monotonic() + timeout
+        while True:
+            value = condition()
+            if value:
+                return value
+            if time.monotonic() > end:
+                self.fail(f"timed out waiting for {what}")
+            time.sleep(0.03)
+
+    def painted_after(self, action):
+        """Runs the action and waits until a later frame is on the canvas."""
+        before = self.probe()["framesPainted"]
+        action()
+        self.wait_for(lambda: self.probe()["framesPainted"] > before, "a new frame")
+        # One more, so the frame reflects everything the action sent.
+        time.sleep(0.1)
+
+    def keys(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def drag(self, button, start, delta):
+        builder = ActionBuilder(self.driver)
+        builder.pointer_action.move_to_location(*start)
+        builder.pointer_action.pointer_down(button)
+        for step in range(1, 5):
+            builder.pointer_action.move_to_location(start[0] + delta[0] * step // 4,
+                                                    start[1] + delta[1] * step // 4)
+        builder.pointer_action.pointer_up(button)
+        builder.perform()
+
+    def sun(self, state):
+        return state["planets"][0]["x"], state["planets"][0]["y"]
+
+    # -----------------------------------------------------------------------------------------
+
+    def test_start_shows_the_sun_the_rings_and_the_about_text(self):
+        self.load()
+        state = self.probe()
+        self.assertEqual(self.driver.title, "Orbitrax - © 2026 vývojový tým Orbitrax")
+        width = self.driver.execute_script("return window.innerWidth")
+        height = self.driver.execute_script("return window.innerHeight")
+        self.assertEqual((state["surfaceWidth"], state["surfaceHeight"]), (width, height))
+        self.assertEqual(self.sun(state), (width // 2, height // 2))
+        self.assertEqual(self.pixel(*self.sun(state)), YELLOW)
+        self.assertGreater(self.driver.execute_script(GREY_JS), 2000)
+        self.assertEqual(state["message"], ABOUT)
+        # White letters in the top-left corner, none further right.
+        white = self.driver.execute_script("""
+            const c = document.getElementById('plocha'); const r = c.width / c.clientWidth;
+            const d = c.getContext('2d').getImageData(0, 0, Math.round(300 * r), Math.round(60 * r)).data;
+            let n = 0; for (let i = 0; i < d.length; i += 4) if (d[i] > 200 && d[i + 1] > 200 && d[i + 2] > 200) ++n;
+            return n;""")
+        self.assertGreater(white, 200)
+
+    def test_high_density_screen_backs_the_canvas_at_the_pixel_ratio(self):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 640, "height": 480, "deviceScaleFactor": 2, "mobile": False})
+        try:
+            self.load()
+            size = self.driver.execute_script(
+                "const c = document.getElementById('plocha');"
+                "return [c.width, c.height, c.clientWidth, c.clientHeight];")
+            self.assertEqual(size, [1280, 960, 640, 480])
+            state = self.probe()
+            self.assertEqual((state["surfaceWidth"], state["surfaceHeight"]), (640, 480))
+            self.assertEqual(self.pixel(*self.sun(state)), YELLOW)
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_z_then_0_posts_the_facts_of_earth(self):
+        self.load()
+        self.painted_after(lambda: self.keys("z", "0"))
+        state = self.probe()
+        self.assertEqual(state["centreName"], "Země")
+        self.assertEqual(state["message"], EARTH_FACTS)
+        # Earth, kept in the middle, is blue there.
+        earth = state["planets"][3]
+        self.assertEqual((earth["x"], earth["y"]),
+                         (state["surfaceWidth"] // 2, state["surfaceHeight"] // 2))
+        self.assertEqual(self.pixel(earth["x"], earth["y"]), (0, 0, 255))
+
+    def test_virtual_keys_and_their_messages(self):
+        self.load()
+        cases = [
+            # keys, a probe field, its value, the message
+            ([Keys.HOME], "daysPerTick", 1.1, "Rychlost pohybu: 1,1 [dny]"),
+            ([Keys.PAGE_UP], "interval", 45, None),
+            ([Keys.F1], "message", ABOUT, ABOUT),
+            (["l"], "showLabels", True, None),
+            ([Keys.ESCAPE], "daysPerTick", 1.0, None),
+        ]
+        for keys, field, value, message in cases:
+            with self.subTest(keys=keys):
+                self.painted_after(lambda: self.keys(*keys))
+                state = self.probe()
+                self.assertAlmostEqual(state[field], value) if isinstance(value, float) \
+                    else self.assertEqual(state[field], value)
+                if message is not None:
+                    self.assertEqual(state["message"], message)
+        # Space does not scroll the page, and the page never scrolls at all.
+        self.assertEqual(self.driver.execute_script("return window.scrollY"), 0)
+
+    def test_space_hides_the_grey_rings_and_shows_them_again(self):
+        self.load()
+        self.assertGreater(self.driver.execute_script(GREY_JS), 2000)
+        self.painted_after(lambda: self.keys(Keys.SPACE))
+        self.assertFalse(self.probe()["showOrbits"])
+        self.assertLess(self.driver.execute_script(GREY_JS), 100)
+        self.painted_after(lambda: self.keys(Keys.SPACE))
+        self.assertGreater(self.driver.execute_script(GREY_JS), 2000)
+
+    def test_right_drag_moves_the_sun_by_the_drag(self):
+        self.load()
+        before = self.probe()
+        start = (200, 150)
+        self.painted_after(lambda: self.drag(MouseButton.RIGHT, start, (120, 60)))
+        after = self.probe()
+        self.assertEqual(after["originX"] - before["originX"], 120)
+        self.assertEqual(after["originY"] - before["originY"], 60)
+        self.assertEqual(self.sun(after), (self.sun(before)[0] + 120, self.sun(before)[1] + 60))
+        self.assertEqual(self.pixel(*self.sun(after)), YELLOW)
+        # No context menu opened: the page still takes keys.
+        self.painted_after(lambda: self.keys(Keys.SPACE))
+        self.assertFalse(self.probe()["showOrbits"])
+
+    def test_left_drag_turns_and_middle_drag_zooms(self):
+        self.load()
+        before = self.probe()
+        self.painted_after(lambda: self.drag(MouseButton.LEFT, (300, 300), (80, 0)))
+        turned = self.probe()
+        self.assertNotEqual(turned["projAngle"], before["projAngle"])
+        self.assertEqual(turned["projScale"], before["projScale"])
+        self.painted_after(lambda: self.drag(MouseButton.MIDDLE, (300, 300), (0, -80)))
+        zoomed = self.probe()
+        self.assertGreater(zoomed["projScale"], turned["projScale"])
+        self.assertEqual(zoomed["projAngle"], turned["projAngle"])
+
+    def test_double_click_freezes_the_picture_and_the_next_resumes_it(self):
+        self.load()
+        builder = ActionBuilder(self.driver)
+        builder.pointer_action.move_to_location(100, 400)
+        builder.pointer_action.double_click()
+        builder.perform()
+        self.wait_for(lambda: not self.probe()["running"], "the pause")
+        time.sleep(0.15)
+        angles = [p["angle"] for p in self.probe()["planets"]]
+        digest = self.driver.execute_script(DIGEST_JS)
+        time.sleep(0.4)
+        self.assertEqual([p["angle"] for p in self.probe()["planets"]], angles)
+        self.assertEqual(self.driver.execute_script(DIGEST_JS), digest)
+
+        builder = ActionBuilder(self.driver)
+        builder.pointer_action.move_to_location(100, 400)
+        builder.pointer_action.double_click()
+        builder.perform()
+        self.wait_for(lambda: self.probe()["running"], "the resume")
+        time.sleep(0.4)
+        self.assertNotEqual([p["angle"] for p in self.probe()["planets"]], angles)
+        self.assertNotEqual(self.driver.execute_script(DIGEST_JS), digest)
+
+    def test_wheel_changes_the_scale_by_ten_percent_a_notch(self):
+        self.load()
+        for delta, factor in [(-120, 1.1), (120, 1 / 1.1)]:
+            with self.subTest(delta=delta):
+                before = self.probe()["projScale"]
+                self.painted_after(lambda: ActionChains(self.driver).scroll_from_origin(
+                    ScrollOrigin.from_viewport(300, 300), 0, delta).perform())
+                self.assertAlmostEqual(self.probe()["projScale"] / before, factor, places=9)
+        self.assertEqual(self.driver.execute_script("return window.scrollY"), 0)
+
+    def test_paused_timer_rests_and_a_command_wakes_it(self):
+        self.load()
+        builder = ActionBuilder(self.driver)
+        builder.pointer_action.move_to_location(100, 400)
+        builder.pointer_action.double_click()
+        builder.perform()
+        # Paused: once the about text has expired nothing changes and the timer rests.
+        self.wait_for(lambda: not self.probe()["timerActive"], "the timer to rest", 8.0)
+        self.assertEqual(self.probe()["message"], "")
+        frames = self.probe()["framesPainted"]
+        time.sleep(0.3)
+        self.assertEqual(self.probe()["framesPainted"], frames)
+        # A command wakes it and shows at once.
+        self.painted_after(lambda: self.keys(Keys.SPACE))
+        self.assertLess(self.driver.execute_script(GREY_JS), 100)
+
+    def test_the_single_file_opens_from_disk(self):
+        self.load((WEB_DIR / "orbitrax.html").as_uri() + "?seed=42")
+        state = self.probe()
+        self.assertEqual(self.pixel(*self.sun(state)), YELLOW)
+        self.assertEqual(state["message"], ABOUT)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
