@@ -11,6 +11,10 @@ packages=(
     fonts-dejavu-core fonts-liberation
     # the end-to-end test and the screenshot: a private X server driven like a user
     xvfb openbox xdotool x11-utils imagemagick
+    # the web build (emscripten needs node, which finds acorn among Debian's node modules),
+    # its font cut down with fontTools, and its tests in headless Chromium in a private network
+    emscripten nodejs node-acorn python3-fonttools
+    chromium chromium-driver python3-selenium iproute2
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Everything CI checks: the tests in a normal build and under ASan + UBSan (with
-# LeakSanitizer), then a bounded fuzz run of the event handlers.
+# LeakSanitizer), the web build's tests under node and in headless Chromium, then a bounded
+# fuzz run of the event handlers.
 # FUZZ_SECONDS sets the fuzz run's length (default 60; 0 skips it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +13,16 @@ for preset in release dev; do
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+
+# The same core in WebAssembly: its tests under node, the page in headless Chromium.
+echo "== web build and tests"
+if ! command -v emcc >/dev/null; then
+    echo "test.sh: emcc not found, the web build cannot start (scripts/install-deps.sh)" >&2
+    exit 1
+fi
+cmake --preset web >/dev/null
+cmake --build --preset web
+ctest --preset web
 
 if [ "${FUZZ_SECONDS:-60}" != 0 ]; then
     echo "== fuzzing for ${FUZZ_SECONDS:-60} s"
