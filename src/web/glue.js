@@ -174,11 +174,16 @@ Module.orbitrax = (function () {
     const serial = Module._web_message_serial();
     if (serial === lastSerial) return;
     lastSerial = serial;
+    armMessageTimer();
+  }
+
+  function armMessageTimer() {
     const remaining = Module._web_message_remaining_ms();
     if (remaining <= 0) return;
     clearTimeout(messageTimer);
     messageTimer = setTimeout(function () {
       if (Module._web_refresh()) requestPaint();
+      armMessageTimer();  // should the timer have come early
     }, Math.min(Math.ceil(remaining) + 1, 0x7fffffff));
   }
 
