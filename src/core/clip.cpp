@@ -43,12 +43,14 @@ void ConvexHull(std::vector<TClipPoint>& pts) {
 }  // namespace
 
 bool ClipSegment(const TClipRect& r, double& x0, double& y0, double& x1, double& y1) {
-    // Liang-Barsky.
+    // Liang-Barsky, with the parameters of entry and exit and the edges that set them.
     double t0 = 0.0;
     double t1 = 1.0;
+    int edge0 = -1;
+    int edge1 = -1;
     const double dx = x1 - x0;
     const double dy = y1 - y0;
-    const double p[4] = {-dx, dx, -dy, dy};
+    const double p[4] = {-dx, dx, -dy, dy};  // left, right, top, bottom
     const double q[4] = {x0 - r.left, r.right - x0, y0 - r.top, r.bottom - y0};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0.0) {
@@ -58,18 +60,46 @@ bool ClipSegment(const TClipRect& r, double& x0, double& y0, double& x1, double&
         const double t = q[i] / p[i];
         if (p[i] < 0.0) {
             if (t > t1) return false;
-            t0 = std::max(t0, t);
+            if (t > t0) {
+                t0 = t;
+                edge0 = i;
+            }
         } else {
             if (t < t0) return false;
-            t1 = std::min(t1, t);
+            if (t < t1) {
+                t1 = t;
+                edge1 = i;
+            }
         }
     }
+    // Far-off ends make x0 + t·dx cancel to an error of whole pixels: a point cut at an edge
+    // is the edge's coordinate and the other one reached along the slope from the nearer end.
     const double sx = x0;
     const double sy = y0;
-    x0 = sx + t0 * dx;
-    y0 = sy + t0 * dy;
-    x1 = sx + t1 * dx;
-    y1 = sy + t1 * dy;
+    const double ex = x1;
+    const double ey = y1;
+    auto pointAt = [&](double t, int edge, double& x, double& y) {
+        const double nx = t <= 0.5 ? sx : ex;
+        const double ny = t <= 0.5 ? sy : ey;
+        switch (edge) {
+            case 0:
+            case 1:
+                x = edge == 0 ? r.left : r.right;
+                y = ny + (x - nx) * (dy / dx);
+                break;
+            case 2:
+            case 3:
+                y = edge == 2 ? r.top : r.bottom;
+                x = nx + (y - ny) * (dx / dy);
+                break;
+            default:  // not cut: the end itself
+                x = nx;
+                y = ny;
+                break;
+        }
+    };
+    pointAt(t0, edge0, x0, y0);
+    pointAt(t1, edge1, x1, y1);
     return true;
 }
 
