@@ -8,6 +8,7 @@ import socket
 import sys
 import threading
 import time
+import urllib.parse
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -16,6 +17,14 @@ from selenium.webdriver.common.actions.action_builder import ActionBuilder
 WEB_DIR = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "build/web/web").resolve()
 WINDOW = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
 TICK = os.sysconf("SC_CLK_TCK")
+FLOOR_PAGE = """<!DOCTYPE html><html><body style="margin:0;overflow:hidden;background:#000">
+<canvas id="c" style="display:block;width:100vw;height:100vh"></canvas><script>
+const c = document.getElementById('c');
+c.width = Math.round(innerWidth * devicePixelRatio);
+c.height = Math.round(innerHeight * devicePixelRatio);
+const x = c.getContext('2d', {alpha: false});
+setInterval(() => { x.fillStyle = '#000'; x.fillRect(0, 0, c.width, c.height); }, 50);
+</script></body></html>"""
 
 
 def tree(root):
@@ -81,6 +90,11 @@ def main():
         blank = measure(root, WINDOW)
         rows.append(("about:blank", blank))
 
+        # The floor: a page that only fills a canvas of the same size black at the same 50 ms.
+        driver.get("data:text/html," + urllib.parse.quote(FLOOR_PAGE))
+        time.sleep(3)
+        rows.append(("floor: black canvas fill every 50 ms", measure(root, WINDOW)))
+
         driver.get(f"http://127.0.0.1:{port}/index.html")
         time.sleep(7)  # the about text has expired
         rows.append(("Orbitrax running, 50 ms", measure(root, WINDOW)))
@@ -104,10 +118,12 @@ def main():
         blank_again = measure(root, WINDOW)
         rows.append(("about:blank again", blank_again))
 
-        floor = (blank + blank_again) / 2
-        print(f"{'page':45} {'CPU %':>7} {'ratio to about:blank':>22}")
+        blank = (blank + blank_again) / 2
+        fill = rows[1][1]
+        ratio = lambda a, b: a / b if b > 0 else float("nan")
+        print(f"{'page':45} {'CPU %':>7} {'/ about:blank':>14} {'/ floor':>8}")
         for name, cpu in rows:
-            print(f"{name:45} {cpu:7.2f} {cpu / floor if floor > 0 else float('nan'):22.2f}")
+            print(f"{name:45} {cpu:7.2f} {ratio(cpu, blank):14.2f} {ratio(cpu, fill):8.2f}")
         print(f"paint of one frame (program and canvas calls): {paint_ms:.3f} ms")
     finally:
         driver.quit()
