@@ -10,8 +10,10 @@ import json
 import os
 import pathlib
 import socket
+import struct
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -217,6 +219,33 @@ class Page(unittest.TestCase):
                     self.assertEqual(state["message"], message)
         # Space does not scroll the page, and the page never scrolls at all.
         self.assertEqual(self.driver.execute_script("return window.scrollY"), 0)
+
+    def test_ctrl_c_copies_the_message_one_line_per_line(self):
+        self.load()
+        # Listens after the page, so it sees what the page put on the clipboard.
+        self.driver.execute_script(
+            "window.copied = null; document.addEventListener('copy', e => {"
+            " window.copied = e.clipboardData.getData('text/plain'); });")
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
+        self.wait_for(lambda: self.driver.execute_script("return window.copied"), "the copy")
+        self.assertEqual(self.driver.execute_script("return window.copied"),
+                         ABOUT.replace("\r", "\n"))
+        # Ctrl with a letter is the browser's: nothing of the program happened.
+        self.assertEqual(self.probe()["centreName"], "")
+
+    def test_ctrl_s_downloads_the_picture_as_png(self):
+        self.load()
+        with tempfile.TemporaryDirectory() as folder:
+            self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                        {"behavior": "allow", "downloadPath": folder})
+            ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
+            picture = pathlib.Path(folder) / "orbitrax.png"
+            self.wait_for(lambda: picture.exists() and picture.stat().st_size > 0, "the download")
+            data = picture.read_bytes()
+        self.assertEqual(data[:8], b"\x89PNG\r\n\x1a\n")
+        width, height = struct.unpack(">II", data[16:24])
+        self.assertEqual([width, height], self.driver.execute_script(
+            "const c = document.getElementById('plocha'); return [c.width, c.height];"))
 
     def test_space_hides_the_grey_rings_and_shows_them_again(self):
         self.load()
