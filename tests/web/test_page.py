@@ -331,6 +331,20 @@ class Page(unittest.TestCase):
         self.painted_after(lambda: self.keys(Keys.SPACE))
         self.assertLess(self.driver.execute_script(GREY_JS), 100)
 
+    def test_without_webassembly_the_page_says_so_in_one_line(self):
+        script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                             {"source": "delete window.WebAssembly;"})
+        try:
+            self.driver.get(self.url)
+            note = self.driver.find_element("id", "nowasm")
+            self.assertTrue(note.is_displayed())
+            self.assertIn("WebAssembly", note.text)
+            self.assertEqual(len(note.text.splitlines()), 1)
+            self.assertFalse(self.driver.find_element("id", "plocha").is_displayed())
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                        {"identifier": script["identifier"]})
+
     def test_the_single_file_opens_from_disk(self):
         self.load((WEB_DIR / "orbitrax.html").as_uri() + "?seed=42")
         state = self.probe()
