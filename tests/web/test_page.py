@@ -220,6 +220,20 @@ class Page(unittest.TestCase):
         # Space does not scroll the page, and the page never scrolls at all.
         self.assertEqual(self.driver.execute_script("return window.scrollY"), 0)
 
+    def test_the_browser_keeps_its_shortcuts_and_no_other_key(self):
+        self.load()
+        # Listens after the page: whether the browser's default action was cancelled.
+        self.driver.execute_script(
+            "window.cancelled = {}; window.addEventListener('keydown', e => {"
+            " window.cancelled[(e.ctrlKey ? 'Ctrl+' : '') + e.key] = e.defaultPrevented; });")
+        self.keys(Keys.F1, Keys.SPACE, "?", Keys.PAGE_DOWN)
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("l").key_up(Keys.CONTROL).perform()
+        cancelled = self.wait_for(lambda: self.driver.execute_script(
+            "return 'Ctrl+l' in window.cancelled && window.cancelled"), "the keys")
+        for key, value in {"F1": True, " ": True, "?": True, "PageDown": True,
+                           "Ctrl+l": False}.items():
+            self.assertEqual(cancelled.get(key), value, key)
+
     def test_ctrl_c_copies_the_message_one_line_per_line(self):
         self.load()
         # Listens after the page, so it sees what the page put on the clipboard.
