@@ -21,12 +21,24 @@ std::vector<Command> Parse(const TWebCommands& c) {
         const int op = static_cast<int>(c.ops[i]);
         size_t n = 0;
         switch (op) {
-            case TWebCommands::opPolyline: n = 2 + 2 * static_cast<size_t>(c.ops[i + 2]); break;
-            case TWebCommands::opRect: n = 6; break;
-            case TWebCommands::opOval: n = 9; break;
-            case TWebCommands::opPolygon: n = 3 + 2 * static_cast<size_t>(c.ops[i + 3]); break;
-            case TWebCommands::opText: n = 5; break;
-            default: ADD_FAILURE() << "opcode " << op; return out;
+            case TWebCommands::opPolyline:
+                n = 2 + 2 * static_cast<size_t>(c.ops[i + 2]);
+                break;
+            case TWebCommands::opRect:
+                n = 6;
+                break;
+            case TWebCommands::opOval:
+                n = 9;
+                break;
+            case TWebCommands::opPolygon:
+                n = 3 + 2 * static_cast<size_t>(c.ops[i + 3]);
+                break;
+            case TWebCommands::opText:
+                n = 5;
+                break;
+            default:
+                ADD_FAILURE() << "opcode " << op;
+                return out;
         }
         out.push_back({op, std::vector<double>(c.ops.begin() + static_cast<long>(i) + 1,
                                                c.ops.begin() + static_cast<long>(i + 1 + n))});
@@ -54,9 +66,9 @@ TEST_F(WebCanvas, JoinedLinesGoOutAsOnePolylineClippedToTheSurface) {
         c.LineTo(20, 10);
         c.LineTo(20, 30);
         c.LineTo(int64_t{1} << 60, 30);  // far off to the right: ends at the margin
-        c.MoveTo(-50, -50);               // a new start: a second polyline
+        c.MoveTo(-50, -50);              // a new start: a second polyline
         c.LineTo(100, 100);
-        c.MoveTo(-50, 900);               // wholly off the surface: nothing
+        c.MoveTo(-50, 900);  // wholly off the surface: nothing
         c.LineTo(900, 900);
     });
     ASSERT_EQ(out.size(), 2u);

@@ -117,10 +117,14 @@ void ClippedRoundPolygon(const TClipRect& clip, double cx, double cy, double r, 
     auto inWedge = [&](TClipPoint u) {
         return full || (Cross(ds, u) >= 0.0 && Cross(u, de) >= 0.0);
     };
-    auto onCircle = [&](double a) { return TClipPoint{cx + r * std::cos(a), cy - r * std::sin(a)}; };
+    auto onCircle = [&](double a) {
+        return TClipPoint{cx + r * std::cos(a), cy - r * std::sin(a)};
+    };
 
-    const TClipPoint corners[4] = {
-        {clip.left, clip.top}, {clip.right, clip.top}, {clip.left, clip.bottom}, {clip.right, clip.bottom}};
+    const TClipPoint corners[4] = {{clip.left, clip.top},
+                                   {clip.right, clip.top},
+                                   {clip.left, clip.bottom},
+                                   {clip.right, clip.bottom}};
     for (const TClipPoint& c : corners) {
         const double dx = c.x - cx;
         const double dy = c.y - cy;
@@ -162,7 +166,8 @@ void ClippedRoundPolygon(const TClipRect& clip, double cx, double cy, double r, 
         if (!clip.Contains(onMid.x, onMid.y) || !inWedge(m)) continue;
         // Clamped as a double: converting a value beyond int's range would be undefined.
         const double wanted = std::ceil((b - a) / step);
-        const int n = wanted < MaxArcVertices ? std::max(1, static_cast<int>(wanted)) : MaxArcVertices;
+        const int n =
+            wanted < MaxArcVertices ? std::max(1, static_cast<int>(wanted)) : MaxArcVertices;
         for (int k = 0; k <= n; ++k) out.push_back(onCircle(a + (b - a) * k / n));
     }
     if (!full) {

@@ -133,7 +133,8 @@ std::string FloatToStrF(double value, int decimals, std::string_view decimalSepa
     std::string number;
     if (intCount > 0) {
         number = digits;
-        if (static_cast<int>(number.size()) < intCount) number.append(intCount - number.size(), '0');
+        if (static_cast<int>(number.size()) < intCount)
+            number.append(intCount - number.size(), '0');
     } else {
         number.assign(static_cast<size_t>(-intCount), '0');
         number += digits;

@@ -317,12 +317,29 @@ Module.orbitrax = (function () {
       Module._web_wheel(notches(event));
       afterCommand();
     }, { passive: false });
-    window.addEventListener('resize', function () {
-      const size = fitCanvas();
-      const screen = screenSize();
-      Module._web_resize(size[0], size[1], screen[0], screen[1]);
-      afterCommand();
-    });
+    window.addEventListener('resize', resized);
+    watchPixelRatio();
+  }
+
+  function resized() {
+    const size = fitCanvas();
+    const screen = screenSize();
+    Module._web_resize(size[0], size[1], screen[0], screen[1]);
+    // A new backing store is blank: the frame has to be painted again even if the size in
+    // CSS pixels stayed.
+    Module._web_forget_shown();
+    afterCommand();
+  }
+
+  // The window moved to a screen of another density (no resize comes with that).
+  function watchPixelRatio() {
+    const query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    const changed = function () {
+      query.removeEventListener('change', changed);
+      resized();
+      watchPixelRatio();
+    };
+    query.addEventListener('change', changed);
   }
 
   function decimalSeparator() {
@@ -365,7 +382,7 @@ Module.orbitrax = (function () {
     // Read-only: the program's state for tests, and whether the timer runs.
     probe: function () {
       const state = JSON.parse(Module.UTF8ToString(Module._web_probe()));
-      state.timerActive = timer.active;
+      if (state !== null) state.timerActive = timer.active;
       return state;
     },
   };

@@ -94,9 +94,8 @@ TMouseButton ButtonOf(int32_t domButton) {
 }  // namespace
 
 // The page's script draws the commands onto the canvas (glue.js).
-EM_JS(void, ReplayFrame, (const double* ops, int32_t count, const char* text, int32_t length), {
-    Module.orbitraxReplay(ops, count, text, length);
-});
+EM_JS(void, ReplayFrame, (const double* ops, int32_t count, const char* text, int32_t length),
+      { Module.orbitraxReplay(ops, count, text, length); });
 
 extern "C" {
 
@@ -137,6 +136,9 @@ EMSCRIPTEN_KEEPALIVE void web_paint() {
     FramePainted(app->loop, app->state, now);
     ++app->framesPainted;
 }
+
+// The surface lost what it showed (a new backing store): the next refresh paints.
+EMSCRIPTEN_KEEPALIVE void web_forget_shown() { app->loop.HasShown = false; }
 
 // One tick of the timer: 0 paint (done here), 1 nothing to paint, 2 the timer may rest.
 EMSCRIPTEN_KEEPALIVE int32_t web_tick() {
@@ -208,6 +210,7 @@ EMSCRIPTEN_KEEPALIVE void web_wheel(double notches) {
 
 // A read-only view of the state for the page's tests, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* web_probe() {
+    if (app == nullptr) return "null";  // asked before the page has started the program
     const TState& s = app->state;
     std::string& out = app->probe;
     out = "{\"projScale\":";

@@ -44,8 +44,8 @@ void TWebCanvas::SetFontColor(TColor color) { font_ = color; }
 
 void TWebCanvas::FlushPolyline() {
     if (polyline_.size() >= 4) {
-        out_.ops.insert(out_.ops.end(), {TWebCommands::opPolyline, double(pen_),
-                                         double(polyline_.size() / 2)});
+        out_.ops.insert(out_.ops.end(),
+                        {TWebCommands::opPolyline, double(pen_), double(polyline_.size() / 2)});
         out_.ops.insert(out_.ops.end(), polyline_.begin(), polyline_.end());
     }
     polyline_.clear();
@@ -130,8 +130,8 @@ void TWebCanvas::DrawOval(double cx, double cy, double w, double h, bool full, d
         if (w != h) return;  // only the discs of the bodies ever grow this large
         ClippedRoundPolygon(clip_, cx, cy, w / 2, full, start, span, polygon_);
         if (polygon_.size() < 3) return;
-        out_.ops.insert(out_.ops.end(), {TWebCommands::opPolygon, double(pen_), Brush(),
-                                         double(polygon_.size())});
+        out_.ops.insert(out_.ops.end(),
+                        {TWebCommands::opPolygon, double(pen_), Brush(), double(polygon_.size())});
         for (const TClipPoint& p : polygon_) out_.ops.insert(out_.ops.end(), {p.x, p.y});
         return;
     }

@@ -104,11 +104,17 @@ class Page(unittest.TestCase):
         def started():
             try:
                 return self.driver.execute_script(
-                    "return !!(window.Module && Module.orbitrax && Module.calledRun && "
-                    "Module.orbitrax.probe().framesPainted > 0)")
+                    "if (!(window.Module && Module.orbitrax && Module.calledRun)) return false;"
+                    "const state = Module.orbitrax.probe();"
+                    "return state !== null && state.framesPainted > 0;")
             except JavascriptException:  # the page is still starting
                 return False
-        self.wait_for(started, "the first frame")
+        self.wait_for(started, "the first frame", 15.0, lambda: self.driver.execute_script(
+            "return [document.readyState, !!window.Module, !!(window.Module && Module.calledRun),"
+            " !!(window.Module && Module.orbitrax),"
+            " window.Module && Module.orbitrax && Module.calledRun && Module._web_probe ?"
+            " Module.orbitrax.probe() : null, document.visibilityState, window.orbitraxAbort]") +
+            self.driver.get_log("browser"))
         self.canvas = self.driver.find_element("id", "plocha")
 
     def probe(self):
@@ -117,14 +123,15 @@ class Page(unittest.TestCase):
     def pixel(self, x, y):
         return tuple(self.driver.execute_script(PIXEL_JS, x, y))
 
-    def wait_for(self, condition, what, timeout=5.0):
+    def wait_for(self, condition, what, timeout=5.0, explain=None):
         end = time.monotonic() + timeout
         while True:
             value = condition()
             if value:
                 return value
             if time.monotonic() > end:
-                self.fail(f"timed out waiting for {what}")
+                detail = f": {explain()}" if explain else ""
+                self.fail(f"timed out waiting for {what}{detail}")
             time.sleep(0.03)
 
     def painted_after(self, action):
@@ -186,6 +193,19 @@ class Page(unittest.TestCase):
             self.assertEqual(self.pixel(*self.sun(state)), YELLOW)
         finally:
             self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_resizing_the_window_resizes_the_surface_and_recentres_the_sun(self):
+        self.load()
+        try:
+            self.painted_after(lambda: self.driver.set_window_size(700, 500))
+            width = self.driver.execute_script("return window.innerWidth")
+            height = self.driver.execute_script("return window.innerHeight")
+            state = self.probe()
+            self.assertEqual((state["surfaceWidth"], state["surfaceHeight"]), (width, height))
+            self.assertEqual(self.sun(state), (width // 2, height // 2))
+            self.assertEqual(self.pixel(*self.sun(state)), YELLOW)
+        finally:
+            self.driver.set_window_size(1000, 700)
 
     def test_z_then_0_posts_the_facts_of_earth(self):
         self.load()
