@@ -12,76 +12,12 @@ namespace {
 
 // What lies this far outside the surface is never seen, however wide the pen.
 constexpr double ClipMargin = 4.0;
-// Largest deviation of a drawn arc from the true circle, in pixels.
-constexpr double ArcTolerance = 0.25;
-constexpr int MaxArcVertices = 4096;
-
-struct TVec {
-    double x;
-    double y;
-};
-
-double Cross(TVec a, TVec b) { return a.x * b.y - a.y * b.x; }
-
-// Liang-Barsky: clips the segment to the rectangle; false if nothing of it is left.
-bool ClipSegment(const QRectF& r, double& x0, double& y0, double& x1, double& y1) {
-    double t0 = 0.0;
-    double t1 = 1.0;
-    const double dx = x1 - x0;
-    const double dy = y1 - y0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - r.left(), r.right() - x0, y0 - r.top(), r.bottom() - y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0) {
-            if (t > t1) return false;
-            t0 = std::max(t0, t);
-        } else {
-            if (t < t0) return false;
-            t1 = std::min(t1, t);
-        }
-    }
-    const double sx = x0;
-    const double sy = y0;
-    x0 = sx + t0 * dx;
-    y0 = sy + t0 * dy;
-    x1 = sx + t1 * dx;
-    y1 = sy + t1 * dy;
-    return true;
-}
 
 // Counter-clockwise angle on the screen of the direction (dx, dy), in degrees [0, 360).
 double ScreenAngle(double dx, double dy) {
     double a = std::atan2(-dy, dx) * 180.0 / std::numbers::pi;
     if (a < 0.0) a += 360.0;
     return a;
-}
-
-// Convex hull of the points (Andrew's monotone chain), counter-clockwise in math orientation.
-void ConvexHull(QVarLengthArray<QPointF, 256>& pts, QVarLengthArray<QPointF, 256>& hull) {
-    hull.clear();
-    if (pts.size() < 3) return;
-    std::sort(pts.begin(), pts.end(), [](const QPointF& a, const QPointF& b) {
-        return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
-    });
-    auto turn = [](const QPointF& o, const QPointF& a, const QPointF& b) {
-        return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
-    };
-    hull.resize(2 * pts.size());
-    qsizetype k = 0;
-    for (qsizetype i = 0; i < pts.size(); ++i) {
-        while (k >= 2 && turn(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-        hull[k++] = pts[i];
-    }
-    for (qsizetype i = pts.size() - 2, lower = k + 1; i >= 0; --i) {
-        while (k >= lower && turn(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-        hull[k++] = pts[i];
-    }
-    hull.resize(k - 1);
 }
 
 }  // namespace
@@ -159,7 +95,7 @@ void TQtCanvas::LineTo(int64_t x, int64_t y) {
     const bool startInside = clip_.contains(x0, y0);
     penX_ = x;
     penY_ = y;
-    if (!ClipSegment(clip_, x0, y0, x1, y1)) {
+    if (!ClipSegment(ClipRect(), x0, y0, x1, y1)) {
         FlushPolyline();
         return;
     }
@@ -244,90 +180,16 @@ void TQtCanvas::DrawRound(double cx, double cy, double r, bool full, double star
 
 void TQtCanvas::DrawHugeRound(double cx, double cy, double r, bool full, double start,
                               double span) {
-    // The shape and the clip rectangle are both convex, so their intersection is the convex
-    // hull of: the rectangle's corners inside the shape, the arc where it runs inside the
-    // rectangle (finely sampled), and the radii clipped to the rectangle.
-    const double rad = std::numbers::pi / 180.0;
-    const TVec ds{std::cos(start * rad), std::sin(start * rad)};
-    const TVec de{std::cos((start + span) * rad), std::sin((start + span) * rad)};
-    // In math orientation (y up) relative to the centre.
-    auto inWedge = [&](TVec u) { return full || (Cross(ds, u) >= 0.0 && Cross(u, de) >= 0.0); };
-    auto onCircle = [&](double a) { return QPointF(cx + r * std::cos(a), cy - r * std::sin(a)); };
-
-    QVarLengthArray<QPointF, 256> pts;
-    const QPointF corners[4] = {clip_.topLeft(), clip_.topRight(), clip_.bottomLeft(),
-                                clip_.bottomRight()};
-    for (const QPointF& c : corners) {
-        const double dx = c.x() - cx;
-        const double dy = c.y() - cy;
-        if (std::hypot(dx, dy) <= r && inWedge({dx, -dy})) pts.append(c);
-    }
-
-    // Angles (radians, math orientation) where the circle crosses the rectangle's edges.
-    QVarLengthArray<double, 16> cuts;
-    auto addCut = [&](double dx, double dy) {  // screen offsets of a point on the circle
-        double a = std::atan2(-dy, dx);
-        if (a < 0) a += 2 * std::numbers::pi;
-        cuts.append(a);
-    };
-    for (double x : {clip_.left(), clip_.right()}) {
-        const double dx = x - cx;
-        if (std::fabs(dx) > r) continue;
-        const double dy = std::sqrt((r - dx) * (r + dx));
-        addCut(dx, dy);
-        addCut(dx, -dy);
-    }
-    for (double y : {clip_.top(), clip_.bottom()}) {
-        const double dy = y - cy;
-        if (std::fabs(dy) > r) continue;
-        const double dx = std::sqrt((r - dy) * (r + dy));
-        addCut(dx, dy);
-        addCut(-dx, dy);
-    }
-    if (!full) {
-        cuts.append(std::atan2(ds.y, ds.x) < 0 ? std::atan2(ds.y, ds.x) + 2 * std::numbers::pi
-                                               : std::atan2(ds.y, ds.x));
-        cuts.append(std::atan2(de.y, de.x) < 0 ? std::atan2(de.y, de.x) + 2 * std::numbers::pi
-                                               : std::atan2(de.y, de.x));
-    }
-    if (cuts.isEmpty()) cuts.append(0.0);
-    std::sort(cuts.begin(), cuts.end());
-
-    // The angle of a chord whose sagitta is ArcTolerance. The textbook 2·acos(1 − t/r) cancels
-    // to 0 beyond r ≈ 1e15 (the 64-bit coordinates allow 9e18); this form stays positive.
-    const double step = 4.0 * std::asin(std::sqrt(ArcTolerance / (2.0 * r)));
-    for (qsizetype i = 0; i < cuts.size(); ++i) {
-        const double a = cuts[i];
-        const double b = i + 1 < cuts.size() ? cuts[i + 1] : cuts[0] + 2 * std::numbers::pi;
-        if (b <= a && cuts.size() > 1) continue;
-        const double mid = (a + b) / 2.0;
-        const TVec m{std::cos(mid), std::sin(mid)};
-        if (!clip_.contains(onCircle(mid)) || !inWedge(m)) continue;
-        // Clamped as a double: converting a value beyond int's range would be undefined.
-        const double wanted = std::ceil((b - a) / step);
-        const int n =
-            wanted < MaxArcVertices ? std::max(1, static_cast<int>(wanted)) : MaxArcVertices;
-        for (int k = 0; k <= n; ++k) pts.append(onCircle(a + (b - a) * k / n));
-    }
-
-    if (!full) {
-        for (TVec d : {ds, de}) {
-            double x0 = cx;
-            double y0 = cy;
-            double x1 = cx + r * d.x;
-            double y1 = cy - r * d.y;
-            if (ClipSegment(clip_, x0, y0, x1, y1)) {
-                pts.append(QPointF(x0, y0));
-                pts.append(QPointF(x1, y1));
-            }
-        }
-    }
-
-    QVarLengthArray<QPointF, 256> hull;
-    ConvexHull(pts, hull);
-    if (hull.size() < 3) return;
+    ClippedRoundPolygon(ClipRect(), cx, cy, r, full, start, span, hull_);
+    if (hull_.size() < 3) return;
+    polygon_.clear();
+    for (const TClipPoint& p : hull_) polygon_.append(QPointF(p.x, p.y));
     ApplyPenAndBrush();
-    painter_.drawPolygon(hull.constData(), static_cast<int>(hull.size()));
+    painter_.drawPolygon(polygon_.constData(), static_cast<int>(polygon_.size()));
+}
+
+TClipRect TQtCanvas::ClipRect() const {
+    return {clip_.left(), clip_.top(), clip_.right(), clip_.bottom()};
 }
 
 void TQtCanvas::TextOut(int64_t x, int64_t y, std::string_view text) {

@@ -5,8 +5,10 @@
 #include <QPoint>
 #include <QRectF>
 #include <QVarLengthArray>
+#include <vector>
 
 #include "canvas.h"
+#include "clip.h"
 
 class QPainter;
 
@@ -16,7 +18,8 @@ class QPainter;
 // millions of pixels wide. QPainter draws such arcs slowly and, from its Bezier segments,
 // visibly wrong, so nothing that large reaches it: lines are clipped to the surface in
 // doubles, shapes off the surface are skipped, and a disc or half disc much larger than the
-// surface is drawn as the polygon of its part that falls on the surface.
+// surface is drawn as the polygon of its part that falls on the surface (the geometry is the
+// core's, clip.h, shared with the web page's canvas).
 class TQtCanvas : public TCanvas {
 public:
     // `surface` is the painted area in logical pixels; `screen` the size of the screen.
@@ -61,6 +64,8 @@ private:
     void DrawRound(double cx, double cy, double r, bool full, double start, double span);
     void DrawHugeRound(double cx, double cy, double r, bool full, double start, double span);
 
+    TClipRect ClipRect() const;
+
     QPainter& painter_;
     QRectF clip_;  // the surface grown by a small margin: what lies outside is never seen
     QSize screen_;
@@ -73,6 +78,8 @@ private:
     int64_t penY_ = 0;
     QVarLengthArray<QPoint, 64> polyline_;
     QFontMetrics metrics_;
+    std::vector<TClipPoint> hull_;  // the visible part of a huge disc
+    QVarLengthArray<QPointF, 256> polygon_;
 };
 
 // QColor of a TColor.
