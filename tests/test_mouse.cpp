@@ -239,11 +239,13 @@ TEST_F(Mouse, DoubleClickTogglesTheMotionSilently) {
 TEST_F(Mouse, ExtremeCoordinatesDoNotOverflow) {
     struct Case {
         int32_t pressX, pressY, moveX, moveY;
-        int32_t originX, originY;
+        int64_t originX, originY;
     };
+    // The origin is 64-bit (a zoom far in moves it far out): a pan across the whole 32-bit
+    // span is exact.
     const Case cases[] = {
-        {MinInt, MinInt, MaxInt, MaxInt, MaxInt, MaxInt},
-        {MaxInt, MaxInt, MinInt, MinInt, MinInt, MinInt},
+        {MinInt, MinInt, MaxInt, MaxInt, 400 + 4294967295LL, 300 + 4294967295LL},
+        {MaxInt, MaxInt, MinInt, MinInt, 400 - 4294967295LL, 300 - 4294967295LL},
         {MaxInt, MinInt, MaxInt - 1, MinInt + 1, 399, 301},
     };
     for (const Case& c : cases) {

@@ -211,6 +211,33 @@ TEST(Trans3D, SaturateToInt32ClampsToTheRange) {
     EXPECT_EQ(SaturateToInt32(-123456), -123456);
 }
 
+TEST(Trans3D, SaturatedSumsDifferencesAndMagnitudes) {
+    struct Case {
+        int64_t a, b;
+        int64_t sum, difference;
+    };
+    const Case cases[] = {
+        {5, -7, -2, 12},
+        {Int64Max - 3, 3, Int64Max, Int64Max - 6},
+        {Int64Max - 3, 4, Int64Max, Int64Max - 7},
+        {Int64Max, Int64Max, Int64Max, 0},
+        {Int64Min, -1, Int64Min, Int64Min + 1},
+        {Int64Min, 1, Int64Min + 1, Int64Min},
+        {Int64Min, Int64Min, Int64Min, 0},
+        {0, Int64Min, Int64Min, Int64Max},  // -Int64Min does not exist
+        {-1, Int64Min, Int64Min, Int64Max},
+        {Int64Max, Int64Min, -1, Int64Max},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << ", " << c.b);
+        EXPECT_EQ(AddSaturated(c.a, c.b), c.sum);
+        EXPECT_EQ(SubSaturated(c.a, c.b), c.difference);
+    }
+    EXPECT_EQ(AbsSaturated(-5), 5);
+    EXPECT_EQ(AbsSaturated(Int64Min), Int64Max);
+    EXPECT_EQ(AbsSaturated(Int64Max), Int64Max);
+}
+
 TEST(View, ProjectPointTable) {
     struct Case {
         double s, L, A;

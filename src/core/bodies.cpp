@@ -104,7 +104,7 @@ TProjected ProjectBody(const TView& view, TPoint3 Position, TPoint3 Centre, int3
     t.Y = body.dy;
     t.CentreX = centre.dx;
     t.CentreY = centre.dy;
-    t.Radius = RoundToInt32(Size * view.ProjScale);
+    t.Radius = RoundToInt64(Size * view.ProjScale);
     return t;
 }
 
@@ -114,8 +114,8 @@ void StepPlanet(TState& s, TPlanet& Planet, double Dt) {
                                  Planet.Inclination, Planet.Perihelion);
     Planet.Projected = ProjectBody(s.View, Planet.Position, Planet.OrbitCentre, Planet.Size);
     if (Planet.Name == s.CentreName) {
-        s.View.OriginX = SaturateToInt32(int64_t{s.SurfaceWidth / 2} - Planet.Projected.X);
-        s.View.OriginY = SaturateToInt32(int64_t{s.SurfaceHeight / 2} - Planet.Projected.Y);
+        s.View.OriginX = SubSaturated(s.SurfaceWidth / 2, Planet.Projected.X);
+        s.View.OriginY = SubSaturated(s.SurfaceHeight / 2, Planet.Projected.Y);
     }
 }
 

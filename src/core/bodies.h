@@ -11,13 +11,15 @@
 
 struct TState;
 
-// Screen data of a body: pixel offsets from the world origin's pixel.
+// Screen data of a body: pixel offsets from the world origin's pixel. Within the 32-bit range
+// these are the plain rounded values; they are 64-bit so that a zoom far in still places a
+// moon at its exact offset from its planet instead of clamping both to one value.
 struct TProjected {
-    int32_t CentreX = 0;  // the body's orbit centre point (always the Sun's position)
-    int32_t CentreY = 0;
-    int32_t X = 0;  // the body itself
-    int32_t Y = 0;
-    int32_t Radius = 0;  // radius of its disc
+    int64_t CentreX = 0;  // the body's orbit centre point (always the Sun's position)
+    int64_t CentreY = 0;
+    int64_t X = 0;  // the body itself
+    int64_t Y = 0;
+    int64_t Radius = 0;  // radius of its disc
     friend bool operator==(const TProjected&, const TProjected&) = default;
 };
 

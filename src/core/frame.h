@@ -16,8 +16,8 @@ struct TState;
 // are left out.
 struct TFrameKey {
     TMatrix4 ViewMatrix{};
-    int32_t OriginX = 0;
-    int32_t OriginY = 0;
+    int64_t OriginX = 0;
+    int64_t OriginY = 0;
     std::array<TProjected, PlanetCount> Planets{};
     std::array<TProjected, MoonCount> Moons{};
     // Orbits are drawn around these; a moon's follows its planet.

@@ -66,8 +66,8 @@ void pbPlochaMouseMove(TState& s, int32_t X, int32_t Y, TTime now) {
         case TMouseButton::mbRight:
             // While a body is followed the follow rule owns the origin.
             if (s.CentreName.size() >= 2) break;
-            v.OriginX = SaturateToInt32(int64_t{d.DragSavedOriginX} - dX);
-            v.OriginY = SaturateToInt32(int64_t{d.DragSavedOriginY} - dY);
+            v.OriginX = SubSaturated(d.DragSavedOriginX, dX);
+            v.OriginY = SubSaturated(d.DragSavedOriginY, dY);
             SetInfo(s.Info,
                     "Střed plochy: (" + IntToStr(v.OriginX) + ", " + IntToStr(v.OriginY) + ")",
                     now);

@@ -18,8 +18,8 @@ struct TDragState {
     double DragSavedAngle = 0.0;
     double DragSavedLength = 0.0;
     double DragSavedScale = 0.0;
-    int32_t DragSavedOriginX = 0;
-    int32_t DragSavedOriginY = 0;
+    int64_t DragSavedOriginX = 0;
+    int64_t DragSavedOriginY = 0;
 };
 
 // Left drag: turn and length; right drag: pan (only while no body is followed); middle drag:

@@ -19,7 +19,8 @@ struct TScreenPoint {
 };
 
 TScreenPoint ScreenPointOf(const TState& s, const TPlanet& body) {
-    return {int64_t{s.View.OriginX} + body.Projected.X, int64_t{s.View.OriginY} + body.Projected.Y};
+    return {AddSaturated(s.View.OriginX, body.Projected.X),
+            AddSaturated(s.View.OriginY, body.Projected.Y)};
 }
 
 // Too dark to read as text on black: blue, navy, maroon and purple.
@@ -27,10 +28,9 @@ bool IsDark(TColor c) { return 299 * RedOf(c) + 587 * GreenOf(c) + 114 * BlueOf(
 
 void DrawLabel(TCanvas& canvas, const TState& s, const TPlanet& body) {
     const TScreenPoint c = ScreenPointOf(s, body);
-    const int64_t r = body.Projected.Radius < 0 ? -int64_t{body.Projected.Radius}
-                                                : int64_t{body.Projected.Radius};
+    const int64_t r = AbsSaturated(body.Projected.Radius);
     canvas.SetFontColor(IsDark(body.Color) ? clWhite : body.Color);
-    canvas.TextOut(c.x + r + 4, c.y - 6, body.Name);
+    canvas.TextOut(AddSaturated(AddSaturated(c.x, r), 4), SubSaturated(c.y, 6), body.Name);
 }
 
 }  // namespace
@@ -52,8 +52,8 @@ void SortDrawOrder(TState& s) {
 void DrawOrbit(TCanvas& canvas, const TState& s, const TPlanet& body) {
     if (!s.ShowOrbits) return;
     canvas.SetPenColor(clOrbit);
-    const int64_t x0 = int64_t{s.View.OriginX} + body.Projected.CentreX;
-    const int64_t y0 = int64_t{s.View.OriginY} + body.Projected.CentreY;
+    const int64_t x0 = AddSaturated(s.View.OriginX, body.Projected.CentreX);
+    const int64_t y0 = AddSaturated(s.View.OriginY, body.Projected.CentreY);
     // Every orbit has its vertices at the same angles: their cosines and sines are computed
     // once for the program, the orbit's tilt once per orbit.
     static const auto Turn = [] {
@@ -69,7 +69,7 @@ void DrawOrbit(TCanvas& canvas, const TState& s, const TPlanet& body) {
         const auto& [cosA, sinA] = Turn[static_cast<size_t>(i)];
         const TPoint3 q = OrbitPointAt(body.OrbitCentre, body.Distance, cosA, sinA, tilt);
         const TOffset o = ProjectPoint(s.View, q);
-        return TScreenPoint{x0 + o.dx, y0 + o.dy};
+        return TScreenPoint{AddSaturated(x0, o.dx), AddSaturated(y0, o.dy)};
     };
     // Each vertex is computed once and ends one segment and starts the next.
     TScreenPoint from = vertex(0);
@@ -87,8 +87,11 @@ void DrawHalfDisc(TCanvas& canvas, const TState& s, const TPlanet& body, bool lo
     canvas.SetBrushColor(body.Color);
     const TScreenPoint c = ScreenPointOf(s, body);
     const int64_t r = body.Projected.Radius;
-    const int64_t side = lower ? 1 : -1;
-    canvas.Pie(c.x - r, c.y - r, c.x + r, c.y + r, c.x - side * r, c.y, c.x + side * r, c.y);
+    const int64_t left = SubSaturated(c.x, r);
+    const int64_t right = AddSaturated(c.x, r);
+    // The lower half runs from the left end of the middle line to the right one.
+    canvas.Pie(left, SubSaturated(c.y, r), right, AddSaturated(c.y, r), lower ? left : right, c.y,
+               lower ? right : left, c.y);
 }
 
 void DrawMoon(TCanvas& canvas, const TState& s, const TMoon& moon) {
@@ -98,7 +101,8 @@ void DrawMoon(TCanvas& canvas, const TState& s, const TMoon& moon) {
     canvas.SetBrushColor(moon.Color);
     const TScreenPoint c = ScreenPointOf(s, moon);
     const int64_t r = moon.Projected.Radius;
-    canvas.Ellipse(c.x - r, c.y - r, c.x + r, c.y + r);
+    canvas.Ellipse(SubSaturated(c.x, r), SubSaturated(c.y, r), AddSaturated(c.x, r),
+                   AddSaturated(c.y, r));
 }
 
 void DrawMoonsOf(TCanvas& canvas, const TState& s, int32_t p, const TMoonTable& moons) {

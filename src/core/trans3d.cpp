@@ -94,3 +94,24 @@ int32_t SaturateToInt32(int64_t v) {
     if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(v);
 }
+
+int64_t AddSaturated(int64_t a, int64_t b) {
+    constexpr int64_t hi = std::numeric_limits<int64_t>::max();
+    constexpr int64_t lo = std::numeric_limits<int64_t>::min();
+    if (b > 0 && a > hi - b) return hi;
+    if (b < 0 && a < lo - b) return lo;
+    return a + b;
+}
+
+int64_t SubSaturated(int64_t a, int64_t b) {
+    constexpr int64_t hi = std::numeric_limits<int64_t>::max();
+    constexpr int64_t lo = std::numeric_limits<int64_t>::min();
+    if (b < 0 && a > hi + b) return hi;
+    if (b > 0 && a < lo + b) return lo;
+    return a - b;
+}
+
+int64_t AbsSaturated(int64_t a) {
+    if (a == std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::max();
+    return a < 0 ? -a : a;
+}

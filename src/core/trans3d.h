@@ -42,6 +42,10 @@ int32_t RoundToInt32(double v);
 int64_t RoundToInt64(double v);
 // v clamped to the 32-bit range.
 int32_t SaturateToInt32(int64_t v);
+// a + b, a - b and |a| clamped to the 64-bit range instead of overflowing.
+int64_t AddSaturated(int64_t a, int64_t b);
+int64_t SubSaturated(int64_t a, int64_t b);
+int64_t AbsSaturated(int64_t a);
 
 // Degrees to radians.
 double DegToRad(double degrees);

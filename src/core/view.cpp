@@ -15,6 +15,5 @@ TOffset ProjectPoint(const TView& view, TPoint3 P) {
     TVector4 V;
     VectorFromInts(V, P.x, P.y, P.z);
     TransformVector(V, view.ViewMatrix);
-    const TPoint3 r = RoundVector(V);
-    return {r.x, r.y};
+    return {RoundToInt64(V[0]), RoundToInt64(V[1])};
 }

@@ -13,15 +13,19 @@ struct TView {
     double ProjAngle = 90.0;     // degrees, always in [0, 360]; turns the picture of the x-y plane
     double ProjLength = 0.5;     // length factor of the world x axis, always in [-1, 1]
     double ProjScale = 0.000133; // pixels per world unit; unbounded, may be zero or negative
-    int32_t OriginX = 0;         // pixel of the world origin on the surface
-    int32_t OriginY = 0;
+    // Pixel of the world origin on the surface. 64-bit: at a high zoom the follow rule puts
+    // the origin far outside the surface, and the followed body's offset must still cancel
+    // it exactly.
+    int64_t OriginX = 0;
+    int64_t OriginY = 0;
     TMatrix4 ViewMatrix{};
 };
 
-// A pixel offset from the world origin's screen position.
+// A pixel offset from the world origin's screen position. Offsets that fit 32 bits are the
+// plain rounded projection; larger ones (high zoom) are kept exact up to the 64-bit range.
 struct TOffset {
-    int32_t dx = 0;
-    int32_t dy = 0;
+    int64_t dx = 0;
+    int64_t dy = 0;
     friend bool operator==(const TOffset&, const TOffset&) = default;
 };
 

@@ -248,8 +248,8 @@ private slots:
         QVERIFY(!s.Drag.Dragging);
 
         // Right, with no centre command given yet: the origin follows the pointer.
-        const int x0 = s.View.OriginX;
-        const int y0 = s.View.OriginY;
+        const int64_t x0 = s.View.OriginX;
+        const int64_t y0 = s.View.OriginY;
         QTest::mousePress(w->pbPlocha, Qt::RightButton, {}, QPoint(100, 100));
         QTest::mouseMove(w->pbPlocha, QPoint(130, 90));
         QCOMPARE(s.View.OriginX, x0 + 30);
@@ -267,8 +267,8 @@ private slots:
 
         // Right, while a body is followed: refused.
         QTest::keyClick(w.get(), 'z');
-        const int x1 = s.View.OriginX;
-        const int y1 = s.View.OriginY;
+        const int64_t x1 = s.View.OriginX;
+        const int64_t y1 = s.View.OriginY;
         QTest::mousePress(w->pbPlocha, Qt::RightButton, {}, QPoint(100, 100));
         QTest::mouseMove(w->pbPlocha, QPoint(300, 300));
         QTest::mouseRelease(w->pbPlocha, Qt::RightButton, {}, QPoint(300, 300));
@@ -327,7 +327,7 @@ private slots:
         QVERIFY(!s.Running);
         QTest::qWait(120);
         const double frozen = s.Planets[3].Angle;
-        const int32_t sunRadius = s.Planets[0].Projected.Radius;
+        const int64_t sunRadius = s.Planets[0].Projected.Radius;
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QTRY_VERIFY(s.Planets[0].Projected.Radius != sunRadius);
         QTest::qWait(120);
@@ -349,7 +349,7 @@ private slots:
         QVERIFY(!s.Info.FInfoVisible);
 
         // Any command wakes it and the next tick shows the change.
-        const int32_t sunRadius = s.Planets[0].Projected.Radius;
+        const int64_t sunRadius = s.Planets[0].Projected.Radius;
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QVERIFY(w->tmCas->isActive());
         QTRY_VERIFY(s.Planets[0].Projected.Radius != sunRadius);
