@@ -295,6 +295,13 @@ TEST_F(Mouse, WheelZoomsByATenthPerNotch) {
         {999.0, 1.0, 1000.0, "Měřítko: 1000,0000000"},
         {-999.0, 1.0, -1000.0, "Měřítko: -1000,0000000"},
         {1e300, 100.0, 1000.0, "Měřítko: 1000,0000000"},
+        // ... on the way out too, at the smallest value the message shows as non-zero.
+        {0.00000011, -1.0, 0.0000001, "Měřítko: 0,0000001"},
+        {-0.00000011, -3.0, -0.0000001, "Měřítko: -0,0000001"},
+        {0.0000001, -1e6, 0.0000001, "Měřítko: 0,0000001"},
+        // A middle drag may leave the scale anywhere; the wheel brings it into the range.
+        {1e-300, -1.0, 0.0000001, "Měřítko: 0,0000001"},
+        {-1e-300, 1.0, -0.0000001, "Měřítko: -0,0000001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.scale) + " " + std::to_string(c.notches));
@@ -305,6 +312,31 @@ TEST_F(Mouse, WheelZoomsByATenthPerNotch) {
         EXPECT_NE(fresh.View.ProjScale, 0.0);
         EXPECT_EQ(fresh.Info.FInfoText, c.message);
         EXPECT_EQ(fresh.View.ViewMatrix, MatrixOf(fresh.View));
+    }
+}
+
+TEST_F(Mouse, WheelComesBackFromTheFarZoomOutInAsManyNotchesAsItWent) {
+    for (const double start : {0.000133, -0.000133}) {
+        SCOPED_TRACE(start);
+        s.View.ProjScale = start;
+        // Out until the scale stops shrinking, then far beyond; no message on the way reads 0.
+        int notchesOut = 0;
+        double before = 0.0;
+        while (s.View.ProjScale != before && notchesOut < 10000) {
+            before = s.View.ProjScale;
+            pbPlochaMouseWheel(s, -1.0, T0);
+            EXPECT_NE(s.Info.FInfoText, "Měřítko: 0,0000000");
+            EXPECT_NE(s.Info.FInfoText, "Měřítko: -0,0000000");
+            ++notchesOut;
+        }
+        --notchesOut;  // the last one changed nothing
+        EXPECT_EQ(notchesOut, 76);
+        for (int i = 0; i < 7700; ++i) pbPlochaMouseWheel(s, -1.0, T0);
+        EXPECT_EQ(s.Info.FInfoText, start > 0 ? "Měřítko: 0,0000001" : "Měřítko: -0,0000001");
+        for (int i = 0; i < notchesOut; ++i) pbPlochaMouseWheel(s, 1.0, T0);
+        EXPECT_GE(std::fabs(s.View.ProjScale), std::fabs(start));
+        EXPECT_LT(std::fabs(s.View.ProjScale), std::fabs(start) * 1.1);
+        EXPECT_EQ(s.View.ViewMatrix, MatrixOf(s.View));
     }
 }
 

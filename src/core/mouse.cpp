@@ -1,5 +1,6 @@
 #include "mouse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -19,6 +20,10 @@ constexpr double WheelFactor = 1.1;
 constexpr double WheelRestartScale = 1.0 / ScalePixels;
 // The wheel stops here; a disc of the Sun is then already far larger than any screen.
 constexpr double WheelMaxScale = 1000.0;
+// ... and here on the way out: the smallest magnitude the scale message (7 decimals) still
+// shows as non-zero. Below it the picture is a dot anyway, and every further notch out would
+// only lengthen the way back.
+constexpr double WheelMinScale = 0.0000001;
 
 std::string Fixed(const TState& s, double value, int decimals) {
     return FloatToStrF(value, decimals, s.DecimalSeparator);
@@ -88,9 +93,9 @@ void pbPlochaMouseWheel(TState& s, double notches, TTime now) {
     if (!std::isfinite(notches) || notches == 0.0) return;
     TView& v = s.View;
     if (v.ProjScale == 0.0) v.ProjScale = WheelRestartScale;
-    v.ProjScale *= std::pow(WheelFactor, notches);
-    if (v.ProjScale > WheelMaxScale) v.ProjScale = WheelMaxScale;
-    if (v.ProjScale < -WheelMaxScale) v.ProjScale = -WheelMaxScale;
+    const double sign = v.ProjScale < 0.0 ? -1.0 : 1.0;
+    const double magnitude = std::fabs(v.ProjScale) * std::pow(WheelFactor, notches);
+    v.ProjScale = sign * std::clamp(magnitude, WheelMinScale, WheelMaxScale);
     RebuildViewMatrix(v);
     PostScale(s, now);
 }

@@ -30,5 +30,7 @@ void pbPlochaMouseUp(TState& s);
 // Pauses or resumes the motion.
 void pbPlochaDblClick(TState& s);
 // Zooms about the world origin: each notch up multiplies the scale by 1.1, each notch down
-// divides it. Fractions of a notch (touchpads) zoom in proportion.
+// divides it. Fractions of a notch (touchpads) zoom in proportion. The magnitude stays
+// within [0.0000001, 1000], so the scale message never reads zero and the way back in is as
+// long as the way out.
 void pbPlochaMouseWheel(TState& s, double notches, TTime now);
