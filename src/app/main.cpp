@@ -1,88 +1,179 @@
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QString>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "frmsystem.h"
+#include "keyboard.h"
 
 namespace {
 
 constexpr char Version[] = "1.0.0.0";
 
-const char* const Description =
+constexpr char HelpHeader[] =
     "Orbitrax – animovaný schematický model sluneční soustavy: Slunce, devět planet\n"
     "a patnáct měsíců na skloněných kruhových drahách.\n"
     "\n"
-    "Klávesy:\n"
-    "  Esc           výchozí pohled\n"
-    "  s e v z m j a u n p   Slunce nebo planeta do středu\n"
-    "  x             libovolný střed\n"
-    "  0             údaje o tělese ve středu\n"
-    "  1–9           údaje o jeho měsících\n"
-    "  Home / End    rychlost pohybu +0,1 / −0,1 dne za snímek\n"
-    "  Insert / Delete   rychlost pohybu +2 / −2 dny za snímek\n"
-    "  Page Up / Page Down   interval vykreslování −5 / +5 ms\n"
-    "  Mezerník      dráhy zapnout a vypnout\n"
-    "  l             popisky těles\n"
-    "  h, ?          nápověda v okně\n"
-    "  F1            o programu\n"
-    "  F11           celá obrazovka\n"
-    "  Ctrl+C        zkopírovat zprávu\n"
+    "Spuštění: orbitrax [volby]\n"
     "\n"
-    "Myš:\n"
-    "  levé tažení   otáčení a délka průmětu\n"
-    "  pravé tažení  posun (jen bez tělesa ve středu)\n"
-    "  prostřední tažení, kolečko   měřítko\n"
-    "  dvojklik      pozastavit a spustit pohyb";
+    "Klávesy a myš v okně:\n";
 
-// Parses the command line before any window exists, so --help and --version work without a
-// display. Returns -1 to go on, or the exit status.
-int ParseCommandLine(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("orbitrax"));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(Version));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(Description));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    // Qt's own options, which QApplication takes over.
-    parser.addOption({QStringLiteral("platform"), QStringLiteral("Platforma Qt."),
-                      QStringLiteral("název")});
-    parser.addOption({QStringLiteral("display"), QStringLiteral("Displej X11."),
-                      QStringLiteral("displej")});
-    if (!parser.parse(QCoreApplication::arguments())) {
-        std::fprintf(stderr, "orbitrax: %s (zkuste --help)\n", qPrintable(parser.errorText()));
-        return 2;
+constexpr char HelpOptions[] =
+    "\n"
+    "Volby:\n"
+    "  -h, --help        tato nápověda\n"
+    "  --version         verze programu\n"
+    "  -platform název   platforma Qt (např. xcb, wayland, offscreen)\n"
+    "  -display displej  displej X11 (např. :1)\n"
+    "Další standardní volby Qt (-style, -geometry, -reverse …) platí jako v každém programu Qt.\n";
+
+// Qt's own options that QApplication takes out of the command line: those followed by a value,
+// and those without one. Qt reads them with one dash or two.
+constexpr std::string_view QtValueOptions[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "geometry", "qwindowicon", "icon", "qwindowtitle", "title", "session", "display",
+    "name", "style", "stylesheet", "qmljsdebugger", "dialogs"};
+constexpr std::string_view QtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb"};
+
+template <size_t N>
+bool IsOneOf(std::string_view name, const std::string_view (&names)[N]) {
+    for (std::string_view n : names) {
+        if (n == name) return true;
     }
-    if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        std::printf("Orbitrax %s\n", Version);
-        return 0;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "orbitrax: neočekávaný argument '%s' (zkuste --help)\n",
-                     qPrintable(parser.positionalArguments().first()));
-        return 2;
-    }
-    return -1;
+    return false;
 }
 
-// Qt aborts when it finds no display; say what is missing instead.
-bool HasDisplay(int argc, char** argv) {
-#if defined(Q_OS_LINUX)
+enum class TAction { Run, ShowHelp, ShowVersion, Error };
+
+struct TCommandLine {
+    TAction action = TAction::Run;
+    std::string error;               // for TAction::Error: the one line to print
+    std::vector<std::string> qtArgs;  // the program's name and Qt's options, in Qt's own form
+    std::string platform;            // the values of -platform and -display, if given
+    std::string display;
+};
+
+// Reads the command line without any Qt object, so the help, the version and the errors need
+// no display. Qt's options are passed on as "-name value", the form every Qt version reads.
+TCommandLine ParseCommandLine(int argc, char** argv) {
+    TCommandLine c;
+    c.qtArgs.emplace_back(argc > 0 ? argv[0] : "orbitrax");
+    auto fail = [&](std::string text) {
+        if (c.action == TAction::Run) {
+            c.action = TAction::Error;
+            c.error = "orbitrax: " + text + " (viz orbitrax --help)";
+        }
+    };
     for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "-platform" || arg == "--platform" || arg.startsWith("--platform=")) return true;
+        const std::string_view arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "--help-all") {
+            if (c.action != TAction::Error) c.action = TAction::ShowHelp;
+            continue;
+        }
+        if (arg == "--version") {
+            if (c.action == TAction::Run) c.action = TAction::ShowVersion;
+            continue;
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
+            fail("neočekávaný argument „" + std::string(arg) + "“");
+            continue;
+        }
+        std::string_view name = arg.substr(arg[1] == '-' ? 2 : 1);
+        std::string_view value;
+        bool hasValue = false;
+        if (const size_t eq = name.find('='); eq != std::string_view::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            hasValue = true;
+        }
+        if (IsOneOf(name, QtFlagOptions) && !hasValue) {
+            c.qtArgs.push_back("-" + std::string(name));
+            continue;
+        }
+        if (!IsOneOf(name, QtValueOptions)) {
+            fail("neznámá volba „" + std::string(arg) + "“");
+            continue;
+        }
+        if (!hasValue) {
+            if (i + 1 >= argc) {
+                fail("volbě „" + std::string(arg) + "“ chybí hodnota");
+                continue;
+            }
+            value = argv[++i];
+        }
+        if (name == "qmljsdebugger") {
+            c.qtArgs.push_back("-qmljsdebugger=" + std::string(value));  // Qt reads only this form
+            continue;
+        }
+        if (name == "platform") c.platform = std::string(value);
+        if (name == "display") c.display = std::string(value);
+        c.qtArgs.push_back("-" + std::string(name));
+        c.qtArgs.emplace_back(value);
     }
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+    return c;
+}
+
+void PrintHelp() {
+    std::string keys(HelpText);
+    for (char& ch : keys) {
+        if (ch == InfoLineBreak) ch = '\n';
+    }
+    std::fputs(HelpHeader, stdout);
+    std::fputs(keys.c_str(), stdout);
+    std::fputs("\n", stdout);
+    std::fputs(HelpOptions, stdout);
+}
+
+[[noreturn]] void NoDisplay(const std::string& platform, std::string display) {
+    std::string line;
+    if (display.empty()) display = qgetenv("DISPLAY").toStdString();
+    if (!platform.empty() || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const std::string name =
+            platform.empty() ? qgetenv("QT_QPA_PLATFORM").toStdString() : platform;
+        line = "orbitrax: platformu Qt „" + name +
+               "“ nelze spustit: zkontrolujte volbu -platform, QT_QPA_PLATFORM a DISPLAY";
+    } else if (!display.empty()) {
+        line = "orbitrax: displej DISPLAY=" + display +
+               " nelze otevřít: běží tam X server a máte k němu přístup?";
+    } else {
+        line = "orbitrax: není k dispozici žádný displej: nastavte DISPLAY (X11) nebo "
+               "WAYLAND_DISPLAY, případně spusťte program pod xvfb-run";
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    // The platform plugin may be half set up; nothing of it is worth tearing down.
+    std::_Exit(1);
+}
+
+// What Qt says while it sets up its platform is held back: a platform that fails says so in
+// several lines and then aborts, and all of that becomes the one line of NoDisplay. When the
+// platform comes up, what was held back is passed on as usual.
+struct THeldMessage {
+    QtMsgType type;
+    QString text;
+};
+std::vector<THeldMessage>* heldMessages = nullptr;
+const TCommandLine* starting = nullptr;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg && starting) NoDisplay(starting->platform, starting->display);
+    if (heldMessages) heldMessages->push_back({type, text});
+}
+
+// Without any display Qt would abort; say so at once.
+bool HasDisplay(const TCommandLine& c) {
+#if defined(Q_OS_LINUX)
+    return !c.platform.empty() || !c.display.empty() ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
            !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 #else
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
+    Q_UNUSED(c);
     return true;
 #endif
 }
@@ -90,17 +181,38 @@ bool HasDisplay(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Without arguments there is nothing to parse, and start-up is spared a second Qt object.
-    if (argc > 1) {
-        if (const int status = ParseCommandLine(argc, argv); status >= 0) return status;
+    TCommandLine c = ParseCommandLine(argc, argv);
+    switch (c.action) {
+        case TAction::ShowHelp:
+            PrintHelp();
+            return 0;
+        case TAction::ShowVersion:
+            std::printf("Orbitrax %s\n", Version);
+            return 0;
+        case TAction::Error:
+            std::fprintf(stderr, "%s\n", c.error.c_str());
+            return 2;
+        case TAction::Run:
+            break;
     }
-    if (!HasDisplay(argc, argv)) {
-        std::fputs("orbitrax: no display found: set DISPLAY (X11) or WAYLAND_DISPLAY, "
-                   "or run it under xvfb-run\n",
-                   stderr);
-        return 1;
-    }
-    QApplication app(argc, argv);
+    if (!HasDisplay(c)) NoDisplay(c.platform, c.display);
+
+    // QApplication keeps argc and argv for the whole run.
+    std::vector<char*> qtArgv;
+    for (std::string& a : c.qtArgs) qtArgv.push_back(a.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(c.qtArgs.size());
+
+    std::vector<THeldMessage> held;
+    heldMessages = &held;
+    starting = &c;
+    const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
+    QApplication app(qtArgc, qtArgv.data());
+    qInstallMessageHandler(previous);
+    heldMessages = nullptr;
+    starting = nullptr;
+    for (const THeldMessage& m : held) qt_message_output(m.type, QMessageLogContext(), m.text);
+
     QApplication::setApplicationName(QStringLiteral("Orbitrax"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orbitrax"));
     QApplication::setApplicationVersion(QString::fromLatin1(Version));

@@ -59,7 +59,8 @@ class TestExtras : public QObject {
 private slots:
     void commandLine_data();
     void commandLine();
-    void helpNamesEveryKeyAndMouseCommand();
+    void helpIsTheWindowsHelpInCzech();
+    void qtOptionsStartTheWindow();
     void helpKeyHoldsSummaryFifteenSeconds_data();
     void helpKeyHoldsSummaryFifteenSeconds();
     void f1StillPostsAbout();
@@ -77,25 +78,51 @@ private slots:
 
 void TestExtras::commandLine_data() {
     QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("display");  // the DISPLAY variable; empty: not set
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");  // a pattern stdout must match
     QTest::addColumn<QString>("err");  // a pattern stderr must match
 
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Orbitrax – animovaný" << "^$";
-    QTest::newRow("short help") << QStringList{"-h"} << 0 << "Klávesy:" << "^$";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "^Orbitrax 1\\.0\\.0\\.0\n$"
-                             << "^$";
+    const QString none;
+    const QString oneLineNamingDisplay = "^orbitrax: [^\n]*DISPLAY[^\n]*\n$";
+    QTest::newRow("help") << QStringList{"--help"} << none << 0 << "^Orbitrax – animovaný"
+                          << "^$";
+    QTest::newRow("short help") << QStringList{"-h"} << none << 0 << "Klávesy" << "^$";
+    QTest::newRow("help-all is the help") << QStringList{"--help-all"} << none << 0
+                                          << "Klávesy" << "^$";
+    QTest::newRow("version") << QStringList{"--version"} << none << 0
+                             << "^Orbitrax 1\\.0\\.0\\.0\n$" << "^$";
+    // Qt's own options, in each of the forms Qt reads, are not the program's business.
+    QTest::newRow("Qt options and the version")
+        << QStringList{"-platform", "offscreen", "--display", ":1", "--style=fusion", "-reverse",
+                       "--version"}
+        << none << 0 << "^Orbitrax 1\\.0\\.0\\.0\n$" << "^$";
+    QTest::newRow("Qt option with = and the help")
+        << QStringList{"--platform=offscreen", "--help"} << none << 0 << "Klávesy" << "^$";
     // One line on stderr that names the culprit, nothing on stdout.
-    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << "^$"
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << none << 2 << "^$"
                                     << "^orbitrax: [^\n]*frobnicate[^\n]*\n$";
     QTest::newRow("unknown short option")
-        << QStringList{"-q"} << 2 << "^$" << "^orbitrax: [^\n]*q[^\n]*\n$";
+        << QStringList{"-q"} << none << 2 << "^$" << "^orbitrax: [^\n]*q[^\n]*\n$";
     QTest::newRow("stray argument")
-        << QStringList{"mars"} << 2 << "^$" << "^orbitrax: [^\n]*mars[^\n]*\n$";
+        << QStringList{"mars"} << none << 2 << "^$" << "^orbitrax: [^\n]*mars[^\n]*\n$";
+    QTest::newRow("Qt option without its value")
+        << QStringList{"-display"} << none << 2 << "^$" << "^orbitrax: [^\n]*display[^\n]*\n$";
+    // Every way the display can be missing or unusable: one line and status 1, no abort.
+    QTest::newRow("no display") << QStringList{} << none << 1 << "^$" << oneLineNamingDisplay;
+    QTest::newRow("no X server at DISPLAY")
+        << QStringList{} << ":4711" << 1 << "^$" << oneLineNamingDisplay;
+    QTest::newRow("no X server at -display")
+        << QStringList{"-display", ":4711"} << none << 1 << "^$" << oneLineNamingDisplay;
+    QTest::newRow("unknown platform")
+        << QStringList{"--platform", "bogus"} << ":4711" << 1 << "^$" << oneLineNamingDisplay;
+    QTest::newRow("unknown platform with =")
+        << QStringList{"--platform=bogus"} << none << 1 << "^$" << oneLineNamingDisplay;
 }
 
 void TestExtras::commandLine() {
     QFETCH(QStringList, args);
+    QFETCH(QString, display);
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
@@ -104,6 +131,7 @@ void TestExtras::commandLine() {
     // None of these needs a display: the program must answer before it looks for one.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ORBITRAX_BIN), args);
     QVERIFY2(process.waitForFinished(30000), "the program did not end");
@@ -115,16 +143,37 @@ void TestExtras::commandLine() {
     QVERIFY2(QRegularExpression(err).match(stdErr).hasMatch(), qPrintable(stdErr));
 }
 
-void TestExtras::helpNamesEveryKeyAndMouseCommand() {
+void TestExtras::helpIsTheWindowsHelpInCzech() {
     QProcess process;
     process.start(QStringLiteral(ORBITRAX_BIN), {QStringLiteral("--help")});
     QVERIFY(process.waitForFinished(30000));
     const QString help = QString::fromUtf8(process.readAllStandardOutput());
-    const QStringList mentions{
-        "Esc", "s e v z m j a u n p", "  x ", "  0 ", "1–9", "Home", "End", "Insert", "Delete",
-        "Page Up", "Page Down", "Mezerník", "  l ", "h, ?", "F1", "F11", "Ctrl+C",
-        "levé tažení", "pravé tažení", "prostřední tažení", "kolečko", "dvojklik", "--version"};
-    for (const QString& m : mentions) QVERIFY2(help.contains(m), qPrintable("missing: " + m));
+    // The keys and the mouse as the window's own help tells them, line by line.
+    for (const QString& line : Qs(std::string(HelpText)).split(QChar(InfoLineBreak))) {
+        QVERIFY2(help.contains(line + "\n"), qPrintable("missing: " + line));
+    }
+    QVERIFY(help.contains("--version"));
+    QVERIFY(help.contains("-platform"));
+    for (const char* english : {"Usage", "Options", "Arguments", "Displays", "help-all"}) {
+        QVERIFY2(!help.contains(QLatin1String(english)), english);
+    }
+    QVERIFY(!help.contains(QStringLiteral(ORBITRAX_BIN)));
+}
+
+void TestExtras::qtOptionsStartTheWindow() {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ORBITRAX_BIN),
+                  {"-platform", "offscreen", "-style", "fusion", "--reverse",
+                   "-qwindowgeometry", "320x240", "--qwindowtitle=Orbitrax"});
+    QVERIFY(process.waitForStarted(30000));
+    // Still running after a while: the options were taken and the window is up.
+    QVERIFY2(!process.waitForFinished(1500),
+             qPrintable(QString::fromUtf8(process.readAllStandardError())));
+    process.kill();
+    process.waitForFinished(30000);
 }
 
 // ---- key help
