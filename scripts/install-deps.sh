@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ qt6-base-dev libgl-dev
+    # X11: the window's own events (a window destroyed by another program)
+    libxcb1-dev
     # tests, benchmarks, fuzzing
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     # the message font: Czech letters at 11 pixels

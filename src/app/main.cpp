@@ -1,3 +1,4 @@
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -10,6 +11,11 @@
 
 #include "frmsystem.h"
 #include "keyboard.h"
+
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#define ORBITRAX_XCB 1
+#endif
 
 namespace {
 
@@ -165,6 +171,30 @@ void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
     if (heldMessages) heldMessages->push_back({type, text});
 }
 
+#ifdef ORBITRAX_XCB
+// Another program may destroy the window outright (xdotool windowclose, xkill -id does the
+// same with the whole connection). Qt then sees no close request and would run on with no
+// window; the program ends as if the window had been closed.
+class TWindowDestroyed : public QAbstractNativeEventFilter {
+public:
+    explicit TWindowDestroyed(const QWidget& window) : window_(window) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY) return false;
+        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+        if (window_.internalWinId() != 0 && destroyed->window == window_.internalWinId()) {
+            QCoreApplication::exit(0);
+        }
+        return false;
+    }
+
+private:
+    const QWidget& window_;
+};
+#endif
+
 // Without any display Qt would abort; say so at once.
 bool HasDisplay(const TCommandLine& c) {
 #if defined(Q_OS_LINUX)
@@ -217,6 +247,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Orbitrax"));
     QApplication::setApplicationVersion(QString::fromLatin1(Version));
     TfrmSystem frmSystem;
+#ifdef ORBITRAX_XCB
+    TWindowDestroyed windowDestroyed(frmSystem);
+    app.installNativeEventFilter(&windowDestroyed);
+#endif
     frmSystem.show();
     return QApplication::exec();
 }

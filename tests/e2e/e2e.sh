@@ -191,6 +191,20 @@ shot earth
 n=$(count earth $Blue $((cx - 5)) $((cy - 5)) 10 10)
 check "z: the blue Earth in the middle ($n of 100 px)" at_least "$n" 90
 
+# ---- far zoomed in, a followed planet is drawn where it is, not where its offset clamps
+
+# Esc, then 138 notches of the wheel in (scale 51.5454757): Pluto's disc covers the window and
+# Charon lies millions of pixels away; a grey Charon on Pluto's centre was the fault.
+xdotool key Escape
+xdotool mousemove "$cx" "$cy" click --repeat 138 --delay 2 4
+xdotool key p
+sleep 0.5
+shot pluto
+n=$(count pluto '#008080' $((cx - 5)) $((cy - 5)) 10 10)
+check "Esc, 138 notches in, p: Pluto's teal in the middle ($n of 100 px)" at_least "$n" 90
+n=$(count pluto "#008080" $((cx - 5)) $((cy + HEIGHT / 4)) 10 10)
+check "... and below it ($n of 100 px)" at_least "$n" 90
+
 # ---- closing the window ends the program normally
 
 xdotool key alt+F4
@@ -204,6 +218,27 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 check "closing the window ends the program with status 0 (status $status)" [ "$status" = 0 ]
+
+# ---- a window destroyed by another program ends the program too
+
+"$prog" >"$work/orbitrax2.log" 2>&1 &
+app=$!
+pids+=("$app")
+wid=$(timeout 20 xdotool search --sync --onlyvisible --pid $app 2>/dev/null | head -n 1)
+status=timeout
+if [ -n "$wid" ]; then
+    sleep 0.5
+    xdotool windowclose "$wid"
+    for _ in $(seq 100); do
+        if ! kill -0 $app 2>/dev/null; then
+            wait $app
+            status=$?
+            break
+        fi
+        sleep 0.1
+    done
+fi
+check "xdotool windowclose ends the program with status 0 (status $status)" [ "$status" = 0 ]
 
 echo "e2e: $failures failed, $(since_start) s after the window appeared"
 [ $failures -eq 0 ]
