@@ -1,23 +1,40 @@
 #!/usr/bin/env bash
-# Runs the event-sequence fuzzer for a bounded time: scripts/fuzz.sh [seconds, default 60].
-# Builds in build-fuzz with clang; works on a copy of the seed corpus, so the committed one
-# never grows. Exits non-zero on a crash, a sanitizer report, a hang or a broken invariant;
-# the input that did it is left in build-fuzz/artifacts/.
+# Runs the fuzzers for a bounded time each: scripts/fuzz.sh [seconds, default 60] [target]
+#   fuzz_events  the core: event sequences through the key mapping and the frame loop, every
+#                frame recorded and checked
+#   fuzz_window  the real window on Qt's offscreen platform, painting into an image
+# Without a target both run, one after the other. Builds in build-fuzz with clang; works on a
+# copy of the seed corpora, so the committed ones never grow. Exits non-zero on a crash, a
+# sanitizer report, a hang or a broken invariant; the input that did it is left in
+# build-fuzz/artifacts/.
 set -euo pipefail
 
 seconds="${1:-60}"
+targets=("${2:-fuzz_events}")
+[ $# -ge 2 ] || targets=(fuzz_events fuzz_window)
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
 
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DORBITRAX_BUILD_FUZZ=ON -DORBITRAX_BUILD_APP=OFF -DORBITRAX_BUILD_TESTS=OFF \
+    -DORBITRAX_BUILD_FUZZ=ON -DORBITRAX_BUILD_APP=ON -DORBITRAX_BUILD_TESTS=OFF \
     -DORBITRAX_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_events -j "$(nproc)"
+cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
 
-corpus="$(mktemp -d)"
-trap 'rm -rf "$corpus"' EXIT
-cp "$root"/fuzz/corpus/* "$corpus"/
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
 mkdir -p "$build/artifacts"
+export QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-"$build/fuzz/fuzz_events" -max_total_time="$seconds" -timeout=5 -print_final_stats=1 \
-    -artifact_prefix="$build/artifacts/" "$corpus"
+for target in "${targets[@]}"; do
+    case $target in
+        fuzz_events) seeds="$root/fuzz/corpus" ;;
+        fuzz_window) seeds="$root/fuzz/corpus-window" ;;
+        *) echo "fuzz.sh: no fuzzer $target" >&2; exit 2 ;;
+    esac
+    mkdir -p "$work/$target"
+    cp "$seeds"/* "$work/$target"/
+    echo "fuzz.sh: $target for $seconds s"
+    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$build/artifacts/" "$work/$target"
+done

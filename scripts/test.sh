@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Everything CI checks: the tests in a normal build and under ASan + UBSan (with
 # LeakSanitizer), the web build's tests under node and in headless Chromium, then a bounded
-# fuzz run of the event handlers.
-# FUZZ_SECONDS sets the fuzz run's length (default 60; 0 skips it).
+# fuzz run of the core and of the window.
+# FUZZ_SECONDS sets each fuzz run's length (default 60; 0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

@@ -1,0 +1,235 @@
+// Window fuzzer: event sequences through the real window on Qt's offscreen platform, so that
+// the Qt layer is fuzzed with the core: the key, wheel and mouse mapping, the timer's rest and
+// wake, resizes and minimising, and the QPainter canvas (huge discs included) painting into
+// an image. The state's invariants and the timer's are checked after every event.
+//
+// Each event is one opcode byte (taken modulo the number of events) followed by its
+// arguments, little-endian; an input that ends early is padded with zero bytes.
+//
+//   0  key: key, modifiers (bit 4: no text), text (1+1+1)   5  wheel: angle, pixels (2+2)
+//   1  press: button, x, y (1+2+2)                           6  resize: width, height (2+2)
+//   2  move: x, y (2+2)                                      7  tick, if the timer runs
+//   3  release: button (1)                                   8  the event loop's pending work
+//   4  double click: button, x, y (1+2+2)                    9  paint into an image
+//                                                           10  minimise or restore (1)
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QTimerEvent>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "form.h"
+#include "frameloop.h"
+#include "frmsystem.h"
+#include "invariants.h"
+#include "keyboard.h"
+
+namespace {
+
+enum Event : uint8_t {
+    kKey,
+    kPress,
+    kMove,
+    kRelease,
+    kDoubleClick,
+    kWheel,
+    kResize,
+    kTick,
+    kPending,
+    kPaint,
+    kMinimise,
+    kEventCount
+};
+
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+    bool AtEnd() const { return pos_ >= size_; }
+
+    template <typename T>
+    T Take() {
+        unsigned char bytes[sizeof(T)] = {};
+        const size_t n = std::min(sizeof(T), size_ - pos_);
+        if (n > 0) std::memcpy(bytes, data_ + pos_, n);
+        pos_ += n;
+        T value;
+        std::memcpy(&value, bytes, sizeof(T));
+        return value;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+// The keys the window knows, and a few it does not.
+constexpr int Keys[] = {
+    Qt::Key_Escape, Qt::Key_Space,  Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
+    Qt::Key_End,    Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F1,       Qt::Key_F11,
+    Qt::Key_C,      Qt::Key_S,      Qt::Key_A,      Qt::Key_E,        Qt::Key_H,
+    Qt::Key_J,      Qt::Key_L,      Qt::Key_M,      Qt::Key_N,        Qt::Key_P,
+    Qt::Key_U,      Qt::Key_V,      Qt::Key_X,      Qt::Key_Z,        Qt::Key_0,
+    Qt::Key_1,      Qt::Key_3,      Qt::Key_9,      Qt::Key_Plus,     Qt::Key_Minus,
+    Qt::Key_Question, Qt::Key_Tab,  Qt::Key_F2,     Qt::Key_unknown,
+};
+
+// Letters and digits type themselves; the byte's own character otherwise.
+QString TextOf(int key, uint8_t byte) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return QString(QChar(key - Qt::Key_A + 'a'));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return QString(QChar(key));
+    if (key == Qt::Key_Space) return QStringLiteral(" ");
+    if (key == Qt::Key_Escape) return QString(QChar(27));
+    return QString(QChar(byte));
+}
+
+Qt::MouseButton ButtonOf(uint8_t b) {
+    switch (b % 4) {
+        case 0: return Qt::LeftButton;
+        case 1: return Qt::RightButton;
+        case 2: return Qt::MiddleButton;
+        default: return Qt::BackButton;
+    }
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+    std::fprintf(stderr, "invariant broken: %s\n", what.c_str());
+    std::abort();
+}
+
+void Check(const TfrmSystem& w, bool afterPaint, uint8_t op) {
+    const TState& s = w.state();
+    const std::string v = StateViolation(s, afterPaint);
+    if (!v.empty()) Fail(v + " after event " + std::to_string(op));
+    // The timer rests only while nothing can change, and never waits longer than asked.
+    const TTime now = TClock::now();
+    if (!w.tmCas->isActive()) {
+        if (TickDays(s) != 0.0) Fail("the timer rests while the bodies move");
+        if (InfoIsLive(s.Info, now)) Fail("the timer rests while a message is up");
+    } else if (w.tmCas->remainingTime() > TimerInterval(s)) {
+        Fail("the next tick is further away than the interval");
+    }
+}
+
+QApplication* app = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_window";
+    static char* argv[] = {name, nullptr};
+    app = new QApplication(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    TfrmSystem w(20260101u, nullptr);
+    w.state().DecimalSeparator = ",";
+    w.show();
+    QWidget* surface = w.pbPlocha;
+    Qt::MouseButtons held;
+    QImage image;
+
+    Reader in(data, size);
+    while (!in.AtEnd()) {
+        const auto op = static_cast<uint8_t>(in.Take<uint8_t>() % kEventCount);
+        bool painted = false;
+        switch (op) {
+            case kKey: {
+                const int key = Keys[in.Take<uint8_t>() % std::size(Keys)];
+                const auto mods = in.Take<uint8_t>();
+                const auto byte = in.Take<uint8_t>();
+                Qt::KeyboardModifiers m;
+                if (mods & 1) m |= Qt::ShiftModifier;
+                if (mods & 2) m |= Qt::ControlModifier;
+                if (mods & 4) m |= Qt::AltModifier;
+                if (mods & 8) m |= Qt::MetaModifier;
+                if (mods & 32) m |= Qt::KeypadModifier;
+                // Saving the picture would ask the user for a file.
+                if (key == Qt::Key_S) m &= ~Qt::ControlModifier;
+                const QString text = (mods & 16) ? QString() : TextOf(key, byte);
+                QKeyEvent press(QEvent::KeyPress, key, m, text);
+                QCoreApplication::sendEvent(&w, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, m, text);
+                QCoreApplication::sendEvent(&w, &release);
+                break;
+            }
+            case kPress:
+            case kRelease:
+            case kDoubleClick: {
+                const Qt::MouseButton b = ButtonOf(in.Take<uint8_t>());
+                QPointF at(surface->width() / 2.0, surface->height() / 2.0);
+                if (op != kRelease) {
+                    const auto x = in.Take<int16_t>();
+                    at = QPointF(x, in.Take<int16_t>());
+                }
+                const QEvent::Type type = op == kPress ? QEvent::MouseButtonPress
+                                        : op == kRelease ? QEvent::MouseButtonRelease
+                                                         : QEvent::MouseButtonDblClick;
+                if (op == kRelease) held &= ~b; else held |= b;
+                QMouseEvent e(type, at, surface->mapToGlobal(at), b, held, Qt::NoModifier);
+                QCoreApplication::sendEvent(surface, &e);
+                break;
+            }
+            case kMove: {
+                const auto x = in.Take<int16_t>();
+                const QPointF at(x, in.Take<int16_t>());
+                QMouseEvent e(QEvent::MouseMove, at, surface->mapToGlobal(at), Qt::NoButton,
+                              held, Qt::NoModifier);
+                QCoreApplication::sendEvent(surface, &e);
+                break;
+            }
+            case kWheel: {
+                const auto angle = in.Take<int16_t>();
+                const auto pixels = in.Take<int16_t>();
+                const QPointF at(surface->width() / 2.0, surface->height() / 2.0);
+                QWheelEvent e(at, surface->mapToGlobal(at), QPoint(0, pixels), QPoint(0, angle),
+                              held, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(surface, &e);
+                break;
+            }
+            case kResize: {
+                const auto width = in.Take<uint16_t>() % 3000;
+                w.resize(width, in.Take<uint16_t>() % 2000);
+                break;
+            }
+            case kTick:
+                // A resting timer gives no ticks.
+                if (w.tmCas->isActive()) {
+                    QTimerEvent e(w.tmCas->timerId());
+                    QCoreApplication::sendEvent(w.tmCas, &e);
+                }
+                break;
+            case kPending:
+                QCoreApplication::processEvents();
+                break;
+            case kPaint:
+                if (surface->width() > 0 && surface->height() > 0) {
+                    image = QImage(surface->size(), QImage::Format_RGB32);
+                    surface->render(&image);
+                    painted = true;
+                }
+                break;
+            case kMinimise:
+                if (in.Take<uint8_t>() & 1) w.showMinimized(); else w.showNormal();
+                break;
+            default:
+                break;
+        }
+        Check(w, painted, op);
+    }
+    return 0;
+}
