@@ -172,9 +172,8 @@ void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 }
 
 #ifdef ORBITRAX_XCB
-// Another program may destroy the window outright (xdotool windowclose, xkill -id does the
-// same with the whole connection). Qt then sees no close request and would run on with no
-// window; the program ends as if the window had been closed.
+// Another program may destroy the window outright (xdotool windowclose). Qt then sees no
+// close request and would run on with no window; the program ends as if it had been closed.
 class TWindowDestroyed : public QAbstractNativeEventFilter {
 public:
     explicit TWindowDestroyed(const QWidget& window) : window_(window) {}
