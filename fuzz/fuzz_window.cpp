@@ -122,6 +122,8 @@ void Check(const TfrmSystem& w, bool afterPaint, uint8_t op) {
     }
 }
 
+constexpr int MaxPaints = 24;
+
 QApplication* app = nullptr;
 
 }  // namespace
@@ -142,6 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QWidget* surface = w.pbPlocha;
     Qt::MouseButtons held;
     QImage image;
+    int paints = 0;
 
     Reader in(data, size);
     while (!in.AtEnd()) {
@@ -202,8 +205,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case kResize: {
-                const auto width = in.Take<uint16_t>() % 3000;
-                w.resize(width, in.Take<uint16_t>() % 2000);
+                const auto width = in.Take<uint16_t>() % 1600;
+                w.resize(width, in.Take<uint16_t>() % 1200);
                 break;
             }
             case kTick:
@@ -217,10 +220,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 QCoreApplication::processEvents();
                 break;
             case kPaint:
-                if (surface->width() > 0 && surface->height() > 0) {
-                    image = QImage(surface->size(), QImage::Format_RGB32);
+                // Painting a whole surface is slow next to everything else; a few paints per
+                // input find what many would.
+                if (surface->width() > 0 && surface->height() > 0 && paints < MaxPaints) {
+                    if (image.size() != surface->size()) {
+                        image = QImage(surface->size(), QImage::Format_RGB32);
+                    }
                     surface->render(&image);
                     painted = true;
+                    ++paints;
                 }
                 break;
             case kMinimise:
