@@ -245,8 +245,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe() {
         AppendJsonString(out, p.Name);
         out += ",\"angle\":";
         AppendJsonNumber(out, p.Angle);
-        out += ",\"x\":" + std::to_string(int64_t{s.View.OriginX} + p.Projected.X);
-        out += ",\"y\":" + std::to_string(int64_t{s.View.OriginY} + p.Projected.Y);
+        out += ",\"x\":" + std::to_string(AddSaturated(s.View.OriginX, p.Projected.X));
+        out += ",\"y\":" + std::to_string(AddSaturated(s.View.OriginY, p.Projected.Y));
         out += '}';
     }
     out += "],\"moonAngles\":[";
