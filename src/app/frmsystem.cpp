@@ -99,9 +99,9 @@ TPaintBox::TPaintBox(TfrmSystem* form) : QWidget(form), form_(form) {
     setFocusPolicy(Qt::NoFocus);            // keys go to the form
 }
 
-void TPaintBox::paintEvent(QPaintEvent*) {
+void TPaintBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    form_->paintPlocha(painter);
+    form_->paintPlocha(painter, event->region());
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* event) {
@@ -151,6 +151,10 @@ TfrmSystem::TfrmSystem(uint32_t seed, QWidget* parent) : QWidget(parent) {
     setPalette(black);
     setAutoFillBackground(true);
 
+    measure_ = [this](std::string_view text) {
+        if (!metrics_) metrics_.emplace(font(), pbPlocha);
+        return MeasureText(*metrics_, text);
+    };
     tmCas = new QTimer(this);
     tmCas->setTimerType(Qt::PreciseTimer);
     tmCas->setInterval(static_cast<int>(state_.Interval));
@@ -159,7 +163,8 @@ TfrmSystem::TfrmSystem(uint32_t seed, QWidget* parent) : QWidget(parent) {
     messageExpiry_->setSingleShot(true);
     messageExpiry_->setTimerType(Qt::PreciseTimer);
     connect(messageExpiry_, &QTimer::timeout, this, [this] {
-        if (RefreshFrame(loop_, state_, TClock::now())) pbPlocha->update();
+        const TTime now = TClock::now();
+        if (RefreshFrame(loop_, state_, now)) showFrame(now, false);
         watchMessage();  // should the timer have come early
     });
     pbPlocha = new TPaintBox(this);
@@ -192,9 +197,11 @@ void TfrmSystem::tmCasTimer() {
     if (const int32_t wanted = TimerInterval(state_); wanted != tmCas->interval()) {
         tmCas->setInterval(wanted);
     }
-    switch (TickFrame(loop_, state_, TClock::now())) {
+    const TTime now = TClock::now();
+    switch (TickFrame(loop_, state_, now)) {
         case TTickResult::Paint:
-            pbPlocha->repaint();
+            // A frame that differs only where nothing of it is seen paints nothing either.
+            if (!showFrame(now, true) && MayRest(state_, now)) tmCas->stop();
             break;
         case TTickResult::Skip:
             break;
@@ -213,20 +220,90 @@ void TfrmSystem::countFrame() {
     }
 }
 
-void TfrmSystem::paintPlocha(QPainter& painter) {
+QSize TfrmSystem::screenSize() const {
+    const QScreen* screen = this->screen();
+    return screen ? screen->size() : size();
+}
+
+bool TfrmSystem::showFrame(TTime time, bool now) {
+    if (!hasShown_) {
+        // Nothing is on the surface yet: the first paint records its own frame.
+        if (now) {
+            pbPlocha->repaint();
+        } else {
+            pbPlocha->update();
+        }
+        return true;
+    }
+    const QSize screen = screenSize();
+    RecordFrame(*next_, state_, time, screen.width(), screen.height(), measure_, shown_);
+    ComputeDamage(loop_.SkipSameFrame ? shown_ : nullptr, *next_, damage_);
+    std::swap(shown_, next_);
+    FramePainted(loop_, state_, time);
+    if (damage_.None()) return false;
+    if (damage_.Everything || pending_.Everything) {
+        pending_.Clear();
+        pending_.Everything = true;
+        pendingRegion_ = QRegion(pbPlocha->rect());
+    } else {
+        for (const TPixelRect& r : damage_.Rects) {
+            pending_.Rects.push_back(r);
+            pendingRegion_ += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+        }
+        if (pending_.Rects.size() > TDamageOptions{}.MaxRects) {
+            MergeRects(pending_.Rects, TDamageOptions{}.MaxRects);
+        }
+    }
+    if (now) {
+        tickPaint_ = true;
+        pbPlocha->repaint(pendingRegion_);
+        tickPaint_ = false;
+    } else {
+        pbPlocha->update(pendingRegion_);
+    }
+    return true;
+}
+
+void TfrmSystem::paintPlocha(QPainter& painter, const QRegion& region) {
     const TTime now = TClock::now();
-    if (::FormPaint(state_, now)) {
+    const bool first = ::FormPaint(state_, now);
+    if (first) {
         // Maximised once the paint is over; the resize then re-centres the origin.
         QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMaximized); });
         afterCommand();
     }
-    const QScreen* screen = this->screen();
-    const QSize screenSize = screen ? screen->size() : size();
-    {
-        TQtCanvas canvas(painter, pbPlocha->size(), screenSize);
-        PaintFrame(canvas, state_, now);
+    const QRect surface = pbPlocha->rect();
+    const bool whole = QRegion(surface).subtracted(region).isEmpty();
+    if (first || !hasShown_ || shown_->Basis.Width != surface.width() ||
+        shown_->Basis.Height != surface.height() || (whole && !tickPaint_)) {
+        // Shown, resized, or a whole paint not made by a tick that has just recorded its
+        // frame: a fresh frame, painted whole.
+        const QSize screen = screenSize();
+        RecordFrame(*next_, state_, now, screen.width(), screen.height(), measure_,
+                    hasShown_ ? shown_ : nullptr);
+        std::swap(shown_, next_);
+        hasShown_ = true;
+        FramePainted(loop_, state_, now);
+        pending_.Clear();
+        pending_.Everything = true;
     }
-    FramePainted(loop_, state_, now);
+    // Every recording has been followed by a request to repaint its damage, so outside the
+    // pending damage the surface shows the recorded frame already. A paint of part of the
+    // surface that Qt asks for itself repaints that part from the same frame.
+    static const TDamage everything = [] {
+        TDamage d;
+        d.Everything = true;
+        return d;
+    }();
+    const bool onlyPending = !pending_.Everything && !pending_.Rects.empty() &&
+                             region.subtracted(pendingRegion_).isEmpty();
+    ReplayDisplayList(painter, *shown_, onlyPending ? pending_ : everything);
+    if (whole || region.subtracted(pendingRegion_).isEmpty()) {
+        pending_.Clear();
+        pendingRegion_ = QRegion();
+    } else {
+        pendingRegion_ -= region;
+    }
     countFrame();
 }
 
@@ -268,7 +345,7 @@ void TfrmSystem::afterCommand() {
     } else if (RestartTimerNow(wanted, tmCas->interval(), tmCas->remainingTime())) {
         tmCas->start(wanted);
     }
-    if (RefreshFrame(loop_, state_, TClock::now())) pbPlocha->update();
+    if (const TTime now = TClock::now(); RefreshFrame(loop_, state_, now)) showFrame(now, false);
     if (state_.Info.FInfoSerial != loggedSerial_) {
         loggedSerial_ = state_.Info.FInfoSerial;
         qCDebug(lcInfo).noquote() << LogLine(state_.Info.FInfoText);

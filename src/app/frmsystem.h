@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QRegion>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
+#include "displaylist.h"
 #include "frameloop.h"
 #include "state.h"
 
@@ -54,7 +58,14 @@ private:
     friend class TPaintBox;
 
     void tmCasTimer();
-    void paintPlocha(QPainter& painter);
+    // Paints `region` of the surface: the damage of the frames recorded since the last paint,
+    // or what Qt asks for.
+    void paintPlocha(QPainter& painter, const QRegion& region);
+    // Records the frame of the current state, diffs it against the one on the surface and
+    // repaints the difference: at once (`now`) or at Qt's next paint. False when nothing
+    // differs on the surface.
+    bool showFrame(TTime time, bool now);
+    QSize screenSize() const;
     // Carries what a command or a resize changed over to Qt: the timer (woken if it rests,
     // brought forward for a shorter interval), the surface (repainted at once when the command
     // changed the picture), the message log.
@@ -69,6 +80,19 @@ private:
     uint64_t loggedSerial_ = 0;
     TFrameLoop loop_;
     QTimer* messageExpiry_ = nullptr;
+    // The frame on the surface (once painted) and the one being recorded, swapped at every
+    // recording.
+    TDisplayList lists_[2];
+    TDisplayList* shown_ = &lists_[0];
+    TDisplayList* next_ = &lists_[1];
+    bool hasShown_ = false;
+    TDamage damage_;
+    // What the recordings since the last paint changed, to be repainted by the next.
+    TDamage pending_;
+    QRegion pendingRegion_;
+    bool tickPaint_ = false;  // the paint under way is a tick's, right after its recording
+    std::optional<QFontMetrics> metrics_;
+    TTextMeasure measure_;
     bool fpsLog_ = false;
     uint64_t framesPainted_ = 0;
     uint64_t framesLogged_ = 0;

@@ -54,14 +54,20 @@ void TQtCanvas::SetPenColor(TColor color) {
 }
 
 void TQtCanvas::SetBrushColor(TColor color) {
-    brush_ = ToQColor(color);
+    const QColor c = ToQColor(color);
+    if (c == brush_) return;
+    brush_ = c;
     stateDirty_ = true;
 }
 
 void TQtCanvas::SetBrushStyle(TBrushStyle style) {
-    brushSolid_ = style == TBrushStyle::bsSolid;
+    const bool solid = style == TBrushStyle::bsSolid;
+    if (solid == brushSolid_) return;
+    brushSolid_ = solid;
     stateDirty_ = true;
 }
+
+void TQtCanvas::EndLines() { FlushPolyline(); }
 
 void TQtCanvas::SetFontColor(TColor color) { font_ = ToQColor(color); }
 
@@ -213,3 +219,27 @@ void TQtCanvas::TextOut(int64_t x, int64_t y, std::string_view text) {
 int32_t TQtCanvas::ScreenWidth() const { return screen_.width(); }
 
 int32_t TQtCanvas::ScreenHeight() const { return screen_.height(); }
+
+TTextExtent MeasureText(const QFontMetrics& metrics, std::string_view text) {
+    const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QRect r(0, 0, metrics.horizontalAdvance(line), metrics.height());
+    r = r.united(metrics.boundingRect(line).translated(0, metrics.ascent()));
+    // Antialiased glyph edges and hinting may reach a pixel past the ink box.
+    constexpr int Slack = 2;
+    return {r.left() - Slack, r.top() - Slack, r.right() + Slack, r.bottom() + Slack};
+}
+
+void ReplayDisplayList(QPainter& painter, const TDisplayList& list, const TDamage& damage) {
+    const QSize surface(list.Basis.Width, list.Basis.Height);
+    if (damage.Everything) {
+        TQtCanvas canvas(painter, surface, QSize());
+        ReplayAll(canvas, list);
+        return;
+    }
+    for (const TPixelRect& r : damage.Rects) {
+        painter.setClipRect(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
+        TQtCanvas canvas(painter, surface, QSize());
+        ReplayRect(canvas, list, r);
+    }
+    painter.setClipping(false);
+}

@@ -9,6 +9,7 @@
 
 #include "canvas.h"
 #include "clip.h"
+#include "displaylist.h"
 
 class QPainter;
 
@@ -38,6 +39,7 @@ public:
     void Ellipse(int64_t x1, int64_t y1, int64_t x2, int64_t y2) override;
     void Pie(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3, int64_t x4,
              int64_t y4) override;
+    void EndLines() override;
     void TextOut(int64_t x, int64_t y, std::string_view text) override;
     int32_t ScreenWidth() const override;
     int32_t ScreenHeight() const override;
@@ -84,3 +86,13 @@ private:
 
 // QColor of a TColor.
 QColor ToQColor(TColor color);
+
+// The extent of one line of text in the font of `metrics`, as the Qt canvas draws it: the
+// advance box and the glyphs' ink, with room for antialiasing.
+TTextExtent MeasureText(const QFontMetrics& metrics, std::string_view text);
+
+// Paints a recorded frame: everything, or just the damaged rectangles, one at a time, each
+// clipped to itself and with only the entries that reach it. Clipping to the whole region at
+// once would make QPainter test every stroked pixel against it, which costs more than
+// painting everything.
+void ReplayDisplayList(QPainter& painter, const TDisplayList& list, const TDamage& damage);

@@ -30,6 +30,8 @@ public:
     // (x3, y3) counter-clockwise on the screen to the radius through (x4, y4).
     virtual void Pie(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3,
                      int64_t x4, int64_t y4) = 0;
+    // Ends a run of chained lines: the next line starts a new one even where it joins.
+    virtual void EndLines() {}
     // One line of UTF-8 text with its top-left corner at (x, y), in the font colour.
     virtual void TextOut(int64_t x, int64_t y, std::string_view text) = 0;
 

@@ -12,11 +12,10 @@ TTickResult TickFrame(TFrameLoop& loop, TState& s, TTime now) {
     if (!loop.SkipSameFrame || !loop.HasShown || !(FrameKeyOf(s, now) == loop.Shown)) {
         return TTickResult::Paint;
     }
-    // Nothing moves and no message is left to expire: every further tick would come out the
-    // same until a command changes something.
-    if (TickDays(s) == 0.0 && !InfoIsLive(s.Info, now)) return TTickResult::Rest;
-    return TTickResult::Skip;
+    return MayRest(s, now) ? TTickResult::Rest : TTickResult::Skip;
 }
+
+bool MayRest(const TState& s, TTime now) { return TickDays(s) == 0.0 && !InfoIsLive(s.Info, now); }
 
 bool RefreshFrame(TFrameLoop& loop, TState& s, TTime now) {
     StepBodies(s, s.Planets, s.Moons, 0.0);

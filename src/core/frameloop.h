@@ -30,6 +30,10 @@ TTickResult TickFrame(TFrameLoop& loop, TState& s, TTime now);
 bool RefreshFrame(TFrameLoop& loop, TState& s, TTime now);
 // The frame that was just painted is what the surface shows.
 void FramePainted(TFrameLoop& loop, const TState& s, TTime now);
+// Nothing moves and no message is left to expire: every further tick would paint what the
+// surface shows until a command changes something, so the timer may rest. (Also after a tick
+// whose frame differs from the last but whose damage is empty.)
+bool MayRest(const TState& s, TTime now);
 
 // The state's interval for a platform timer that takes a 32-bit signed count of milliseconds.
 int32_t TimerInterval(const TState& s);

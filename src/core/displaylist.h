@@ -1,0 +1,210 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "canvas.h"
+#include "info.h"
+#include "trans3d.h"
+#include "view.h"
+
+struct TState;
+
+// Damage tracking: a frame is recorded as a display list, one entry per primitive with the
+// drawing state it needs and a conservative box of the pixels it can touch. Two lists diffed
+// entry by entry give the rectangles outside of which every pixel sees the same operations in
+// the same order, so repainting just those rectangles leaves the surface as a full repaint
+// would. Every platform layer replays the list through its own TCanvas.
+
+// A rectangle of surface pixels, half-open: [Left, Right) x [Top, Bottom).
+struct TPixelRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+
+    bool Empty() const { return Right <= Left || Bottom <= Top; }
+    int64_t Area() const {
+        return Empty() ? 0 : int64_t{Right - Left} * int64_t{Bottom - Top};
+    }
+    bool Intersects(const TPixelRect& o) const {
+        return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom;
+    }
+    friend bool operator==(const TPixelRect&, const TPixelRect&) = default;
+};
+
+// The smallest rectangle holding both (an empty one holds nothing).
+TPixelRect United(const TPixelRect& a, const TPixelRect& b);
+
+// Where one line of text puts ink, relative to the top-left corner given to TextOut, in
+// pixels: the advance box and every glyph's overhang, antialiasing included.
+struct TTextExtent {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+};
+// Supplied by the platform layer, which knows the font.
+using TTextMeasure = std::function<TTextExtent(std::string_view)>;
+
+enum class TDrawKind : uint8_t { Polyline, Rectangle, Ellipse, Pie, Text };
+
+struct TDrawPoint {
+    int64_t x = 0;
+    int64_t y = 0;
+    friend bool operator==(const TDrawPoint&, const TDrawPoint&) = default;
+};
+
+// One primitive. Only the state the primitive uses is kept (the rest stays zero), so two
+// entries compare equal exactly when they paint the same pixels.
+struct TDrawEntry {
+    TDrawKind Kind = TDrawKind::Rectangle;
+    TBrushStyle Style = TBrushStyle::bsSolid;
+    TColor Pen = 0;
+    TColor Brush = 0;
+    TColor Font = 0;
+    // Rectangle, Ellipse: x1, y1, x2, y2; Pie: all eight; Text: x, y and then the four sides
+    // of its measured extent.
+    int64_t Coords[8] = {};
+    // Polyline: its points in the list's Points; Text: its bytes in the list's Text.
+    uint32_t First = 0;
+    uint32_t Count = 0;
+    // Every pixel the primitive can touch, within the surface; empty if none.
+    TPixelRect Box;
+};
+
+// What decides the whole picture at once: when any of it changes, everything is repainted
+// without a diff.
+struct TFrameBasis {
+    TMatrix4 ViewMatrix{};
+    decltype(TView::OriginX) OriginX{};
+    decltype(TView::OriginY) OriginY{};
+    bool ShowOrbits = false;
+    bool ShowLabels = false;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    friend bool operator==(const TFrameBasis&, const TFrameBasis&) = default;
+};
+
+// One recorded frame. Clearing keeps the storage, so recording a frame into a list that has
+// held one before allocates nothing.
+struct TDisplayList {
+    TFrameBasis Basis;
+    std::vector<TDrawEntry> Entries;
+    std::vector<TDrawPoint> Points;
+    std::string Text;
+
+    void Clear();
+    std::span<const TDrawPoint> PointsOf(const TDrawEntry& e) const {
+        return {Points.data() + e.First, e.Count};
+    }
+    std::string_view TextOf(const TDrawEntry& e) const { return {Text.data() + e.First, e.Count}; }
+    // Whether entry i of this list and entry j of `other` paint the same.
+    bool SameEntry(size_t i, const TDisplayList& other, size_t j) const;
+};
+
+// A canvas that records instead of drawing. Chained lines (each starting where the last one
+// ended, in one pen colour) become one polyline entry, as the Qt canvas draws them. Text is
+// measured only when it differs from the text of the same entry of `previous`.
+class TRecordingCanvas : public TCanvas {
+public:
+    TRecordingCanvas(TDisplayList& out, int32_t width, int32_t height, int32_t screenWidth,
+                     int32_t screenHeight, const TTextMeasure& measure,
+                     const TDisplayList* previous = nullptr);
+
+    void SetPenColor(TColor color) override;
+    void SetBrushColor(TColor color) override;
+    void SetBrushStyle(TBrushStyle style) override;
+    void SetFontColor(TColor color) override;
+    void MoveTo(int64_t x, int64_t y) override;
+    void LineTo(int64_t x, int64_t y) override;
+    void Rectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2) override;
+    void Ellipse(int64_t x1, int64_t y1, int64_t x2, int64_t y2) override;
+    void Pie(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3, int64_t x4,
+             int64_t y4) override;
+    void TextOut(int64_t x, int64_t y, std::string_view text) override;
+    int32_t ScreenWidth() const override { return screenWidth_; }
+    int32_t ScreenHeight() const override { return screenHeight_; }
+
+private:
+    TDrawEntry& Add(TDrawKind kind);
+    void Shape(TDrawKind kind, const int64_t* coords, int count);
+
+    TDisplayList& out_;
+    int32_t width_;
+    int32_t height_;
+    int32_t screenWidth_;
+    int32_t screenHeight_;
+    const TTextMeasure& measure_;
+    const TDisplayList* previous_;
+    TColor pen_ = clBlack;
+    TColor brush_ = clWhite;
+    TBrushStyle style_ = TBrushStyle::bsSolid;
+    TColor font_ = clBlack;
+    TDrawPoint penPos_;
+    bool chainOpen_ = false;  // the last entry is a polyline that the next line may extend
+};
+
+// The pixels of a surface of width x height that the line from a to b can touch, the pen's
+// width included; empty when it cannot touch any.
+TPixelRect SegmentBox(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height);
+
+// Records the frame PaintFrame paints from `s` at `now` (with its effects on the state, as a
+// paint has them) into `out`. `previous` lends the text boxes it already measured.
+void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth,
+                 int32_t screenHeight, const TTextMeasure& measure,
+                 const TDisplayList* previous = nullptr);
+
+// What has to be repainted to turn the surface showing one list into the next.
+struct TDamage {
+    bool Everything = false;
+    std::vector<TPixelRect> Rects;  // within the surface, at most MaxRects, when not Everything
+
+    // The boxes before merging; kept only to reuse their storage.
+    std::vector<TPixelRect> Boxes;
+
+    bool None() const { return !Everything && Rects.empty(); }
+    void Clear() {
+        Everything = false;
+        Rects.clear();
+        Boxes.clear();
+    }
+};
+
+struct TDamageOptions {
+    // More rectangles than this are merged into fewer, larger ones.
+    size_t MaxRects = 24;
+    // Damage above this share of the surface repaints everything.
+    double EverythingShare = 0.5;
+};
+
+// The damage between the list on the surface and the next; `shown` == nullptr when the surface
+// holds nothing known. Everything when the basis changed (no diff is made then). Reuses the
+// storage of `damage`.
+void ComputeDamage(const TDisplayList* shown, const TDisplayList& next, TDamage& damage,
+                   const TDamageOptions& options = {});
+
+// Adds the pixel boxes an entry can touch: its box, or for a long polyline the boxes of runs of
+// its segments, so a ring is not taken for the whole area it encloses.
+void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TPixelRect>& out);
+
+// Merges the rectangles in place: overlapping or nearly touching ones first, then the pair
+// that wastes the least area until at most `maxRects` are left.
+void MergeRects(std::vector<TPixelRect>& rects, size_t maxRects);
+
+// Whether the entry can touch a pixel of `rect` (a polyline by the boxes of its segments).
+bool EntryTouches(const TDisplayList& list, const TDrawEntry& e, const TPixelRect& rect);
+
+// Draws one entry onto a canvas, with its state.
+void ReplayEntry(TCanvas& canvas, const TDisplayList& list, const TDrawEntry& e);
+// Draws the entries that can touch `rect`, in order. The caller clips the canvas to `rect`.
+void ReplayRect(TCanvas& canvas, const TDisplayList& list, const TPixelRect& rect);
+// Draws every entry.
+void ReplayAll(TCanvas& canvas, const TDisplayList& list);
+
+// Whether the union of `rects` covers `box` completely.
+bool RectsCover(std::span<const TPixelRect> rects, const TPixelRect& box);
