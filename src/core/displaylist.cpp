@@ -10,7 +10,7 @@ namespace {
 
 // Pixels a shape's outline or a line can reach beyond its geometry: the pen's width, and the
 // rounding of the Qt canvas (a line's ends to whole pixels, an ellipse's box one pixel short).
-constexpr int64_t ShapeMargin = 2;
+constexpr int64_t ShapeMargin = 1;
 // Coordinates are clamped this far outside the surface before any sum, so nothing overflows.
 constexpr int64_t Guard = 64;
 constexpr int64_t TextReach = int64_t{1} << 40;
