@@ -194,7 +194,6 @@ void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth,
     out.Basis.OriginX = s.View.OriginX;
     out.Basis.OriginY = s.View.OriginY;
     out.Basis.ShowOrbits = s.ShowOrbits;
-    out.Basis.ShowLabels = s.ShowLabels;
     out.Basis.Width = std::max(s.SurfaceWidth, 0);
     out.Basis.Height = std::max(s.SurfaceHeight, 0);
     TRecordingCanvas canvas(out, out.Basis.Width, out.Basis.Height, screenWidth, screenHeight,

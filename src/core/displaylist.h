@@ -77,14 +77,14 @@ struct TDrawEntry {
     TPixelRect Box;
 };
 
-// What decides the whole picture at once: when any of it changes, everything is repainted
-// without a diff.
+// What moves or changes the whole picture at once: when any of it changes, everything is
+// repainted without a diff, which would cost more than it saves. (The labels come last in a
+// frame, so turning them on or off damages just their boxes.)
 struct TFrameBasis {
     TMatrix4 ViewMatrix{};
     decltype(TView::OriginX) OriginX{};
     decltype(TView::OriginY) OriginY{};
     bool ShowOrbits = false;
-    bool ShowLabels = false;
     int32_t Width = 0;
     int32_t Height = 0;
     friend bool operator==(const TFrameBasis&, const TFrameBasis&) = default;

@@ -1,0 +1,274 @@
+// Damage from recorded frames: which entries differ between two frames, and that the damage
+// covers every pixel they can touch while leaving the rest of the surface alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "displaylist.h"
+#include "form.h"
+#include "info.h"
+#include "keyboard.h"
+#include "mouse.h"
+#include "state.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Text as a 6 x 13 pixel box per byte.
+TTextExtent Measure(std::string_view text) {
+    return {0, 0, static_cast<int32_t>(6 * text.size()), 13};
+}
+
+enum class Expect { Nothing, Everything, Damage };
+
+struct Case {
+    const char* name;
+    std::function<void(TState&, TTime&)> change;
+    Expect expect;
+    // With Expect::Damage: the entries that must differ, by kind and colour (the brush of a
+    // shape, the pen of a line, the font of a text); nothing else may.
+    std::function<bool(const TState&, const TDisplayList&, size_t)> mayDiffer = nullptr;
+    int32_t width = 1280;
+    int32_t height = 800;
+};
+
+struct Frames {
+    TState s;
+    TTime now = TTime{} + 10h;
+    TDisplayList before;
+    TDisplayList after;
+    TDamage damage;
+};
+
+// A paused program, its about text gone.
+void Start(Frames& f, int32_t width = 1280, int32_t height = 800) {
+    std::mt19937 random(7);
+    FormCreate(f.s, random);
+    FormResize(f.s, width, height);
+    FormPaint(f.s, f.now);
+    f.now += 6s;
+    f.s.Running = false;
+    StepFrame(f.s);
+}
+
+void Record(Frames& f, TDisplayList& list, const TDisplayList* previous) {
+    StepFrame(f.s);
+    RecordFrame(list, f.s, f.now, 1920, 1080, Measure, previous);
+}
+
+// Entry i is one of the half discs of planet p or lies between them: a moon or a moon's ring.
+bool OfPlanetSystem(const TState& s, const TDisplayList& list, size_t i, int32_t p) {
+    const TColor color = s.Planets[static_cast<size_t>(p)].Color;
+    std::vector<size_t> discs;
+    for (size_t k = 0; k < list.Entries.size(); ++k) {
+        if (list.Entries[k].Kind == TDrawKind::Pie && list.Entries[k].Brush == color) {
+            discs.push_back(k);
+        }
+    }
+    return discs.size() == 2 && i >= discs[0] && i <= discs[1];
+}
+
+bool IsText(const TState&, const TDisplayList& list, size_t i) {
+    return list.Entries[i].Kind == TDrawKind::Text;
+}
+
+// The indices where the two lists differ.
+std::vector<size_t> Differing(const TDisplayList& a, const TDisplayList& b) {
+    std::vector<size_t> out;
+    const size_t n = std::max(a.Entries.size(), b.Entries.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (i >= a.Entries.size() || i >= b.Entries.size() || !a.SameEntry(i, b, i)) {
+            out.push_back(i);
+        }
+    }
+    return out;
+}
+
+void CheckCovered(const TDisplayList& list, const TDrawEntry& e, const TDamage& damage) {
+    std::vector<TPixelRect> boxes;
+    AddEntryBoxes(list, e, boxes);
+    for (const TPixelRect& b : boxes) EXPECT_TRUE(RectsCover(damage.Rects, b));
+}
+
+}  // namespace
+
+TEST(Damage, FromTheDifferencesBetweenTwoFrames) {
+    const Case cases[] = {
+        {"nothing changed", [](TState&, TTime& now) { now += 50ms; }, Expect::Nothing},
+        {"one planet moved",
+         [](TState& s, TTime&) { s.Planets[3].Angle = NormalizeAngle(s.Planets[3].Angle + 3); },
+         Expect::Damage,
+         [](const TState& s, const TDisplayList& l, size_t i) { return OfPlanetSystem(s, l, i, 3); }},
+        {"Jupiter and its four moons moved",
+         [](TState& s, TTime&) { s.Planets[5].Angle = NormalizeAngle(s.Planets[5].Angle + 1); },
+         Expect::Damage,
+         [](const TState& s, const TDisplayList& l, size_t i) { return OfPlanetSystem(s, l, i, 5); },
+         4800, 4800},
+        {"message posted", [](TState& s, TTime& now) { ShowAbout(s.Info, now); }, Expect::Damage,
+         IsText},
+        {"labels on",
+         [](TState& s, TTime&) { s.ShowLabels = true; }, Expect::Damage,
+         IsText},
+        {"orbits off", [](TState& s, TTime&) { s.ShowOrbits = false; }, Expect::Everything},
+        {"zoom", [](TState& s, TTime& now) { pbPlochaMouseWheel(s, 1.0, now); },
+         Expect::Everything},
+        {"origin moved",
+         [](TState& s, TTime& now) {
+             pbPlochaMouseDown(s, TMouseButton::mbRight, 100, 100);
+             pbPlochaMouseMove(s, 101, 100, now);
+             pbPlochaMouseUp(s);
+         },
+         Expect::Everything},
+        {"resized", [](TState& s, TTime&) { FormResize(s, 1281, 800); }, Expect::Everything},
+        {"following Earth", [](TState& s, TTime& now) { FormKeyPress(s, U'z', now); },
+         Expect::Everything},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frames f;
+        Start(f, c.width, c.height);
+        Record(f, f.before, nullptr);
+        c.change(f.s, f.now);
+        Record(f, f.after, &f.before);
+        ComputeDamage(&f.before, f.after, f.damage);
+        switch (c.expect) {
+            case Expect::Nothing:
+                EXPECT_TRUE(f.damage.None());
+                break;
+            case Expect::Everything:
+                EXPECT_TRUE(f.damage.Everything);
+                break;
+            case Expect::Damage: {
+                ASSERT_FALSE(f.damage.Everything);
+                ASSERT_FALSE(f.damage.None());
+                const std::vector<size_t> differ = Differing(f.before, f.after);
+                ASSERT_FALSE(differ.empty());
+                for (size_t i : differ) {
+                    for (const TDisplayList* list : {&f.before, &f.after}) {
+                        if (i >= list->Entries.size()) continue;
+                        EXPECT_TRUE(c.mayDiffer(f.s, *list, i)) << "entry " << i;
+                        CheckCovered(*list, list->Entries[i], f.damage);
+                    }
+                }
+                // The Sun stands still: its centre is repainted only where a changed entry
+                // lies over it.
+                const TPixelRect sun{f.s.View.OriginX, f.s.View.OriginY, f.s.View.OriginX + 1,
+                                     f.s.View.OriginY + 1};
+                EXPECT_FALSE(RectsCover(f.damage.Rects, sun));
+                break;
+            }
+        }
+    }
+}
+
+TEST(Damage, MessageExpiringDamagesItsTextOnly) {
+    Frames f;
+    Start(f);
+    ShowAbout(f.s.Info, f.now);
+    Record(f, f.before, nullptr);
+    f.now += 5s;
+    Record(f, f.after, &f.before);
+    ComputeDamage(&f.before, f.after, f.damage);
+    ASSERT_FALSE(f.damage.None());
+    ASSERT_FALSE(f.damage.Everything);
+    for (size_t i : Differing(f.before, f.after)) {
+        ASSERT_LT(i, f.before.Entries.size());
+        EXPECT_EQ(f.before.Entries[i].Kind, TDrawKind::Text);
+        CheckCovered(f.before, f.before.Entries[i], f.damage);
+    }
+    // Three lines of at most 50 bytes from (10, 10), 15 pixels apart.
+    for (const TPixelRect& r : f.damage.Rects) {
+        EXPECT_GE(r.Left, 0);
+        EXPECT_LE(r.Right, 10 + 6 * 50 + 2);
+        EXPECT_LE(r.Bottom, 10 + 2 * 15 + 13 + 2);
+    }
+}
+
+TEST(Damage, DrawOrderSwapDamagesBothPlanets) {
+    Frames f;
+    Start(f);
+    // Merkur goes round until it passes a neighbour in the painting order.
+    Record(f, f.before, nullptr);
+    for (int step = 0; step < 720; ++step) {
+        const auto order = f.s.DrawOrder;
+        f.s.Planets[1].Angle = NormalizeAngle(f.s.Planets[1].Angle + 0.5);
+        Record(f, f.after, &f.before);
+        if (order != f.s.DrawOrder) break;
+        std::swap(f.before, f.after);
+    }
+    ComputeDamage(&f.before, f.after, f.damage);
+    ASSERT_FALSE(f.damage.Everything);
+    // Merkur and the planet it passed: their rings and half discs, in both lists.
+    std::vector<TColor> discs;
+    for (size_t i : Differing(f.before, f.after)) {
+        for (const TDisplayList* list : {&f.before, &f.after}) {
+            const TDrawEntry& e = list->Entries[i];
+            if (e.Kind == TDrawKind::Pie) discs.push_back(e.Brush);
+            CheckCovered(*list, e, f.damage);
+        }
+    }
+    std::sort(discs.begin(), discs.end());
+    discs.erase(std::unique(discs.begin(), discs.end()), discs.end());
+    ASSERT_EQ(discs.size(), 2u);
+    EXPECT_TRUE(std::count(discs.begin(), discs.end(), f.s.Planets[1].Color) == 1);
+}
+
+TEST(Damage, BodyMovingWhollyOffTheSurfaceDamagesNothing) {
+    Frames f;
+    Start(f, 160, 120);  // Pluto and its ring lie far outside
+    Record(f, f.before, nullptr);
+    f.s.Planets[9].Angle = NormalizeAngle(f.s.Planets[9].Angle + 5);
+    Record(f, f.after, &f.before);
+    ASSERT_FALSE(Differing(f.before, f.after).empty());
+    ComputeDamage(&f.before, f.after, f.damage);
+    EXPECT_TRUE(f.damage.None());
+}
+
+TEST(Damage, MoreThanHalfTheSurfaceIsEverything) {
+    Frames f;
+    Start(f, 200, 150);
+    Record(f, f.before, nullptr);
+    std::string lines(40, 'x');
+    for (int i = 0; i < 7; ++i) lines += '\r' + std::string(40, 'y');
+    SetInfo(f.s.Info, lines, f.now);
+    Record(f, f.after, &f.before);
+    ComputeDamage(&f.before, f.after, f.damage);
+    EXPECT_TRUE(f.damage.Everything);
+}
+
+TEST(MergeRects, CoversEveryBoxWithinTheLimit) {
+    std::mt19937 random(3);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<TPixelRect> boxes;
+        const int n = 1 + static_cast<int>(random() % 120);
+        for (int i = 0; i < n; ++i) {
+            const int32_t x = static_cast<int32_t>(random() % 1900);
+            const int32_t y = static_cast<int32_t>(random() % 1060);
+            boxes.push_back({x, y, x + 1 + static_cast<int32_t>(random() % 60),
+                             y + 1 + static_cast<int32_t>(random() % 40)});
+        }
+        std::vector<TPixelRect> merged = boxes;
+        MergeRects(merged, 24);
+        EXPECT_LE(merged.size(), 24u);
+        for (const TPixelRect& b : boxes) ASSERT_TRUE(RectsCover(merged, b));
+    }
+}
+
+TEST(SegmentBox, HoldsTheEndsAndStaysOnTheSurfaceAtAnyCoordinates) {
+    const int64_t big = INT64_MAX;
+    const TPixelRect cross = SegmentBox({-big, 50}, {big, 50}, 100, 80);
+    EXPECT_EQ(cross.Left, 0);
+    EXPECT_EQ(cross.Right, 100);
+    EXPECT_LE(cross.Top, 50);
+    EXPECT_GT(cross.Bottom, 50);
+    EXPECT_TRUE(SegmentBox({-big, -big}, {-big + 1, -big}, 100, 80).Empty());
+    const TPixelRect dot = SegmentBox({10, 20}, {10, 20}, 100, 80);
+    EXPECT_TRUE(RectsCover(std::vector{dot}, {10, 20, 11, 21}));
+}
