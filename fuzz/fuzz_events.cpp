@@ -2,7 +2,8 @@
 // state the way the window applies them (keys through the key mapping, every command followed
 // by the frame loop's refresh, ticks through the frame loop), with the state's invariants
 // checked after every event and every painted frame recorded and checked: what the frame key
-// promises, where the shapes land, what the messages say.
+// promises, where the shapes land, what the messages say, and that the damage between each
+// painted frame and the one before covers every pixel that differs.
 //
 // Each event is one opcode byte (taken modulo the number of events) followed by its
 // arguments, little-endian; an input that ends early is padded with zero bytes.
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "displaylist.h"
 #include "form.h"
 #include "frame.h"
 #include "frameloop.h"
@@ -351,6 +353,7 @@ public:
         if (sameKey && (&canvas == &wide) == shownWide && !canvas.SameAs(shown)) {
             Fail("two frames with equal keys differ", {});
         }
+        CheckDamage(canvas.ScreenWidth(), canvas.ScreenHeight());
         FramePainted(loop, s, now);
         shown.CopyFrom(canvas);
         shownWide = &canvas == &wide;
@@ -374,6 +377,30 @@ private:
         canvas.Start();
         PaintFrame(canvas, s, now);
     }
+
+    // The painted frame as a display list, diffed against the last one painted.
+    void CheckDamage(int32_t screenWidth, int32_t screenHeight) {
+        static const TTextMeasure measure = [](std::string_view text) {
+            return TTextExtent{-1, -2, static_cast<int32_t>(6 * std::min<size_t>(text.size(), 1000)),
+                               14};
+        };
+        TDisplayList& next = lists[1 - current];
+        RecordFrame(next, s, now, screenWidth, screenHeight, measure, recorded ? &lists[current] : nullptr);
+        ComputeDamage(recorded ? &lists[current] : nullptr, next, damage);
+        if (recorded) {
+            const std::string v = DamageViolation(lists[current], next, damage);
+            if (!v.empty()) Fail(v.c_str(), "after a paint");
+        } else if (!damage.Everything) {
+            Fail("first frame not painted whole", {});
+        }
+        recorded = true;
+        current = 1 - current;
+    }
+
+    TDisplayList lists[2];
+    int current = 0;
+    bool recorded = false;
+    TDamage damage;
 };
 
 TKeyInput KeyOf(uint16_t vk, char32_t c, uint8_t modifiers) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "displaylist.h"
 #include "keyboard.h"
 #include "state.h"
 #include "view.h"
@@ -56,6 +57,36 @@ inline std::string StateViolation(const TState& s, bool afterPaint) {
 
     if (s.SunPosition != TPoint3{} || s.Planets[0].Position != TPoint3{}) {
         return "the Sun left the world origin";
+    }
+    return {};
+}
+
+// The law of damage: every entry that differs between the frame on the surface and the next,
+// or is in only one of them, has all the pixels it can touch inside the damage, which stays
+// on the surface and within its number of rectangles. Returns the broken rule, or "".
+inline std::string DamageViolation(const TDisplayList& shown, const TDisplayList& next,
+                                   const TDamage& damage, const TDamageOptions& options = {}) {
+    if (damage.Everything) return damage.Rects.empty() ? "" : "rectangles besides everything";
+    if (damage.Rects.size() > options.MaxRects) return "more damage rectangles than allowed";
+    for (const TPixelRect& r : damage.Rects) {
+        if (r.Empty() || r.Left < 0 || r.Top < 0 || r.Right > next.Basis.Width ||
+            r.Bottom > next.Basis.Height) {
+            return "damage rectangle empty or off the surface";
+        }
+    }
+    if (!(shown.Basis == next.Basis)) return "a new basis without everything";
+    std::vector<TPixelRect> boxes;
+    const size_t n = std::max(shown.Entries.size(), next.Entries.size());
+    for (size_t i = 0; i < n; ++i) {
+        const bool inShown = i < shown.Entries.size();
+        const bool inNext = i < next.Entries.size();
+        if (inShown && inNext && shown.SameEntry(i, next, i)) continue;
+        boxes.clear();
+        if (inShown) AddEntryBoxes(shown, shown.Entries[i], boxes);
+        if (inNext) AddEntryBoxes(next, next.Entries[i], boxes);
+        for (const TPixelRect& b : boxes) {
+            if (!RectsCover(damage.Rects, b)) return "a changed entry reaches outside the damage";
+        }
     }
     return {};
 }

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Instructions per tick under callgrind, for the program and the floor, in a private X server.
+#
+#   scripts/callgrind-tick.sh [BUILD_DIR]          (default: build/release)
+#
+# Counts the instructions of the timer's slot (TfrmSystem::tmCasTimer, which steps, records,
+# diffs and repaints; for the floor QWidget::repaint, which fills and flushes) over a window
+# after the start-up message has expired, divided by the slot's calls in that window.
+# Environment: SIZE (default 1920x1080), CASE (running | following | paused | repaint-always,
+# default running), SECONDS_SETTLE (7), SECONDS_COUNT (15).
+# Needs: valgrind, Xvfb, openbox, xdotool, x11-utils, python3.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/release}
+size=${SIZE:-1920x1080}
+case_=${CASE:-running}
+settle=${SECONDS_SETTLE:-7}
+count=${SECONDS_COUNT:-15}
+
+cmake --build "$build" --target orbitrax floor_window >/dev/null
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+n=120
+while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+Xvfb :$n -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=:$n QT_QPA_PLATFORM=xcb
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+# per_tick NAME SLOT PROGRAM [ARGS...]: prints "instructions-per-call calls".
+per_tick() {
+    local name=$1 slot=$2
+    shift 2
+    env ${EXTRA_ENV:-} valgrind --tool=callgrind --collect-atstart=no --toggle-collect="$slot" \
+        --callgrind-out-file="$work/$name.%p" "$@" >/dev/null 2>"$work/$name.log" &
+    local pid=$!
+    pids+=($pid)
+    sleep 3
+    if [ "$name" = app ] && [ "$case_" != running ] && [ "$case_" != repaint-always ]; then
+        local w
+        w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
+        [ -n "$w" ] && xdotool windowactivate --sync "$w" >/dev/null 2>&1 || true
+        case $case_ in
+            following) xdotool key z ;;
+            paused) xdotool mousemove 500 400 click --repeat 2 --delay 60 1 ;;
+        esac
+    fi
+    sleep "$settle"
+    callgrind_control -z "$pid" >/dev/null 2>&1
+    sleep "$count"
+    callgrind_control -d "$pid" >/dev/null 2>&1
+    sleep 1
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    # The last dump: the events of the slot and its calls, from the caller lines.
+    local out
+    out=$(ls -t "$work/$name".* | grep -v '\.log$' | head -1)
+    python3 - "$out" "$slot" <<'EOF'
+import re, sys
+path, slot = sys.argv[1], sys.argv[2].rstrip("*")
+names = {}
+total = 0
+calls = 0
+pending = None
+for line in open(path, errors="replace"):
+    if line.startswith("summary:") or line.startswith("totals:"):
+        total = max(total, int(line.split()[1]))
+    m = re.match(r"cfn=\((\d+)\)(?: (.*))?", line)
+    if m:
+        if m.group(2):
+            names[m.group(1)] = m.group(2).strip()
+        pending = names.get(m.group(1), "")
+        continue
+    m = re.match(r"calls=(\d+)", line)
+    if m and pending is not None and pending.startswith(slot):
+        calls += int(m.group(1))
+    pending = None if not m else pending
+print("%.0f %d" % (total / calls if calls else 0, calls))
+EOF
+}
+
+extra=""
+[ "$case_" = repaint-always ] && extra=ORBITRAX_REPAINT_ALWAYS=1
+read -r app calls < <(EXTRA_ENV=$extra per_tick app 'TfrmSystem::tmCasTimer()' "$build/orbitrax")
+read -r flr fcalls < <(per_tick floor 'QWidget::repaint()' "$build/bench/floor_window" 50)
+echo "size $size, case $case_: orbitrax $app instructions per tick ($calls ticks); floor $flr per frame ($fcalls frames)"
