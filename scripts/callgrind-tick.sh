@@ -7,7 +7,8 @@
 # diffs and repaints; for the floor QWidget::repaint, which fills and flushes) over a window
 # after the start-up message has expired, divided by the slot's calls in that window.
 # Environment: SIZE (default 1920x1080), CASE (running | following | paused | repaint-always,
-# default running), SECONDS_SETTLE (7), SECONDS_COUNT (15).
+# default running), SECONDS_SETTLE (7), SECONDS_COUNT (15), KEEP (a path prefix: the
+# callgrind files are kept there as PREFIX.app and PREFIX.floor, for callgrind_annotate).
 # Needs: valgrind, Xvfb, openbox, xdotool, x11-utils, python3.
 set -euo pipefail
 
@@ -33,7 +34,7 @@ n=120
 while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
 Xvfb :$n -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
-export DISPLAY=:$n QT_QPA_PLATFORM=xcb
+export DISPLAY=:$n QT_QPA_PLATFORM=xcb ORBITRAX_FPS_LOG=1
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &
 pids+=($!)
@@ -47,7 +48,12 @@ per_tick() {
         --callgrind-out-file="$work/$name.%p" "$@" >/dev/null 2>"$work/$name.log" &
     local pid=$!
     pids+=($pid)
-    sleep 3
+    # Start-up under valgrind takes seconds: wait for the first frame.
+    for _ in $(seq 600); do
+        grep -q "first frame" "$work/$name.log" 2>/dev/null && break
+        sleep 0.1
+    done
+    sleep 1
     if [ "$name" = app ] && [ "$case_" != running ] && [ "$case_" != repaint-always ]; then
         local w
         w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
@@ -67,6 +73,7 @@ per_tick() {
     # The last dump: the events of the slot and its calls, from the caller lines.
     local out
     out=$(ls -t "$work/$name".* | grep -v '\.log$' | head -1)
+    if [ -n "${KEEP:-}" ]; then cp "$out" "$KEEP.$name"; fi
     python3 - "$out" "$slot" <<'EOF'
 import re, sys
 path, slot = sys.argv[1], sys.argv[2].rstrip("*")
@@ -77,11 +84,11 @@ pending = None
 for line in open(path, errors="replace"):
     if line.startswith("summary:") or line.startswith("totals:"):
         total = max(total, int(line.split()[1]))
-    m = re.match(r"cfn=\((\d+)\)(?: (.*))?", line)
+    m = re.match(r"(c?)fn=\((\d+)\)(?: (.*))?", line)
     if m:
-        if m.group(2):
-            names[m.group(1)] = m.group(2).strip()
-        pending = names.get(m.group(1), "")
+        if m.group(3):
+            names[m.group(2)] = m.group(3).strip()
+        pending = names.get(m.group(2), "") if m.group(1) else None
         continue
     m = re.match(r"calls=(\d+)", line)
     if m and pending is not None and pending.startswith(slot):

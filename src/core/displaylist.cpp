@@ -97,8 +97,19 @@ void TRecordingCanvas::SetBrushColor(TColor color) { brush_ = color; }
 void TRecordingCanvas::SetBrushStyle(TBrushStyle style) { style_ = style; }
 void TRecordingCanvas::SetFontColor(TColor color) { font_ = color; }
 
-TDrawEntry& TRecordingCanvas::Add(TDrawKind kind) {
+TRecordingCanvas::~TRecordingCanvas() { Finish(); }
+
+void TRecordingCanvas::Finish() {
+    if (!chainOpen_) return;
     chainOpen_ = false;
+    // A polyline's box is that of all its points; while it grows only their extremes are kept.
+    TDrawEntry& e = out_.Entries.back();
+    e.Box = BoxWithin(e.Coords[0], e.Coords[1], e.Coords[2], e.Coords[3], ShapeMargin, width_,
+                      height_);
+}
+
+TDrawEntry& TRecordingCanvas::Add(TDrawKind kind) {
+    Finish();
     TDrawEntry& e = out_.Entries.emplace_back();
     e.Kind = kind;
     return e;
@@ -115,7 +126,10 @@ void TRecordingCanvas::LineTo(int64_t x, int64_t y) {
         if (last.Pen == pen_ && out_.Points.back() == from) {
             out_.Points.push_back(to);
             ++last.Count;
-            last.Box = United(last.Box, SegmentBox(from, to, width_, height_));
+            last.Coords[0] = std::min(last.Coords[0], x);
+            last.Coords[1] = std::min(last.Coords[1], y);
+            last.Coords[2] = std::max(last.Coords[2], x);
+            last.Coords[3] = std::max(last.Coords[3], y);
             return;
         }
     }
@@ -125,7 +139,10 @@ void TRecordingCanvas::LineTo(int64_t x, int64_t y) {
     e.Count = 2;
     out_.Points.push_back(from);
     out_.Points.push_back(to);
-    e.Box = SegmentBox(from, to, width_, height_);
+    e.Coords[0] = std::min(from.x, x);
+    e.Coords[1] = std::min(from.y, y);
+    e.Coords[2] = std::max(from.x, x);
+    e.Coords[3] = std::max(from.y, y);
     chainOpen_ = true;
 }
 
@@ -199,6 +216,7 @@ void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth,
     TRecordingCanvas canvas(out, out.Basis.Width, out.Basis.Height, screenWidth, screenHeight,
                             measure, previous);
     PaintFrame(canvas, s, now);
+    canvas.Finish();
 }
 
 void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TPixelRect>& out) {

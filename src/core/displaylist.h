@@ -68,7 +68,7 @@ struct TDrawEntry {
     TColor Brush = 0;
     TColor Font = 0;
     // Rectangle, Ellipse: x1, y1, x2, y2; Pie: all eight; Text: x, y and then the four sides
-    // of its measured extent.
+    // of its measured extent; Polyline: the least x and y and the greatest of its points.
     int64_t Coords[8] = {};
     // Polyline: its points in the list's Points; Text: its bytes in the list's Text.
     uint32_t First = 0;
@@ -115,6 +115,12 @@ public:
     TRecordingCanvas(TDisplayList& out, int32_t width, int32_t height, int32_t screenWidth,
                      int32_t screenHeight, const TTextMeasure& measure,
                      const TDisplayList* previous = nullptr);
+    ~TRecordingCanvas() override;
+    TRecordingCanvas(const TRecordingCanvas&) = delete;
+    TRecordingCanvas& operator=(const TRecordingCanvas&) = delete;
+
+    // Completes the last entry; the list is whole after this (or the canvas's end).
+    void Finish();
 
     void SetPenColor(TColor color) override;
     void SetBrushColor(TColor color) override;

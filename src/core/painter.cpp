@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "canvas.h"
@@ -49,6 +50,26 @@ void SortDrawOrder(TState& s) {
     }
 }
 
+namespace {
+
+// The vertex offsets of an orbit around the Sun depend on the view's matrix alone, not on the
+// bodies' motion or the origin: they are computed once per view. (A moon's ring moves with
+// its planet, and its rounding with it, so it is computed at every paint.)
+struct TOrbitOffsets {
+    int32_t Distance = 0;
+    double Inclination = 0.0;
+    double Perihelion = 0.0;
+    std::array<TOffset, OrbitSegments + 1> Vertex{};
+};
+
+struct TOrbitCache {
+    TMatrix4 Matrix{};
+    std::array<TOrbitOffsets, 16> Orbits{};
+    size_t Count = 0;
+};
+
+}  // namespace
+
 void DrawOrbit(TCanvas& canvas, const TState& s, const TPlanet& body) {
     if (!s.ShowOrbits) return;
     canvas.SetPenColor(clOrbit);
@@ -64,20 +85,48 @@ void DrawOrbit(TCanvas& canvas, const TState& s, const TPlanet& body) {
         }
         return t;
     }();
-    const TOrbitTilt tilt = OrbitTiltOf(body.Inclination, body.Perihelion);
-    auto vertex = [&](int i) {
-        const auto& [cosA, sinA] = Turn[static_cast<size_t>(i)];
-        const TPoint3 q = OrbitPointAt(body.OrbitCentre, body.Distance, cosA, sinA, tilt);
-        const TOffset o = ProjectPoint(s.View, q);
-        return TScreenPoint{AddSaturated(x0, o.dx), AddSaturated(y0, o.dy)};
+    auto offsets = [&](std::array<TOffset, OrbitSegments + 1>& out) {
+        const TOrbitTilt tilt = OrbitTiltOf(body.Inclination, body.Perihelion);
+        for (size_t i = 0; i <= OrbitSegments; ++i) {
+            const auto& [cosA, sinA] = Turn[i];
+            out[i] = ProjectPoint(
+                s.View, OrbitPointAt(body.OrbitCentre, body.Distance, cosA, sinA, tilt));
+        }
     };
-    // Each vertex is computed once and ends one segment and starts the next.
-    TScreenPoint from = vertex(0);
-    for (int i = 1; i <= OrbitSegments; ++i) {
-        const TScreenPoint to = vertex(i);
-        canvas.MoveTo(from.x, from.y);
-        canvas.LineTo(to.x, to.y);
-        from = to;
+    const std::array<TOffset, OrbitSegments + 1>* vertex = nullptr;
+    std::array<TOffset, OrbitSegments + 1> own;
+    if (body.OrbitCentre == TPoint3{}) {
+        static TOrbitCache cache;
+        // Bitwise, so that a NaN in the matrix never matches and never sticks.
+        if (std::memcmp(&cache.Matrix, &s.View.ViewMatrix, sizeof cache.Matrix) != 0) {
+            cache.Matrix = s.View.ViewMatrix;
+            cache.Count = 0;
+        }
+        for (size_t k = 0; k < cache.Count && vertex == nullptr; ++k) {
+            const TOrbitOffsets& o = cache.Orbits[k];
+            if (o.Distance == body.Distance &&
+                std::memcmp(&o.Inclination, &body.Inclination, sizeof(double)) == 0 &&
+                std::memcmp(&o.Perihelion, &body.Perihelion, sizeof(double)) == 0) {
+                vertex = &o.Vertex;
+            }
+        }
+        if (vertex == nullptr && cache.Count < cache.Orbits.size()) {
+            TOrbitOffsets& o = cache.Orbits[cache.Count++];
+            o.Distance = body.Distance;
+            o.Inclination = body.Inclination;
+            o.Perihelion = body.Perihelion;
+            offsets(o.Vertex);
+            vertex = &o.Vertex;
+        }
+    }
+    if (vertex == nullptr) {
+        offsets(own);
+        vertex = &own;
+    }
+    // Each vertex ends one segment and starts the next.
+    for (size_t i = 1; i <= OrbitSegments; ++i) {
+        canvas.MoveTo(AddSaturated(x0, (*vertex)[i - 1].dx), AddSaturated(y0, (*vertex)[i - 1].dy));
+        canvas.LineTo(AddSaturated(x0, (*vertex)[i].dx), AddSaturated(y0, (*vertex)[i].dy));
     }
 }
 
