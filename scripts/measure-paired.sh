@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Paired CPU measurement of Orbitrax against the floor (bench/floor_window). The machine is
+# noisy, so both run at the same time on two identical private X servers (Xvfb with openbox),
+# their CPU read over the same window, and the displays are swapped every round; the ratios
+# of each round are summarised by their median and range.
+#
+#   scripts/measure-paired.sh [BUILD_DIR]          (default: build/release)
+#
+# Per round and screen size: the program starts, its start-up message expires, then it is
+# measured running at 50, 15 and 5 ms (Page Up; the floor at the same interval), following
+# Earth at 5 ms (key z) and paused (a double click). Printed per case: program CPU ÷ floor CPU
+# and the program's X server CPU ÷ the floor's X server CPU, medians and ranges.
+# Environment: ROUNDS (default 6), WINDOW (seconds per reading, default 5), SIZES (default
+# "1920x1080 3840x2160").
+# Needs: Xvfb, openbox, xdotool, x11-utils (xdpyinfo), python3.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/release}
+rounds=${ROUNDS:-6}
+window=${WINDOW:-5}
+sizes=${SIZES:-1920x1080 3840x2160}
+
+cmake --build "$build" --target orbitrax floor_window >/dev/null
+app=$build/orbitrax
+floor=$build/bench/floor_window
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+hz=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+
+# server SIZE: starts Xvfb and openbox on a free display; prints "display xvfb-pid".
+server() {
+    local n=140
+    while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
+    Xvfb :$n -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+    local x=$!
+    for _ in $(seq 50); do DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    DISPLAY=:$n openbox >/dev/null 2>&1 &
+    echo ":$n $x $!"
+}
+
+start() {  # DISPLAY PROGRAM [ARGS...]: sets $pid
+    local d=$1
+    shift
+    DISPLAY=$d QT_QPA_PLATFORM=xcb "$@" >/dev/null 2>&1 &
+    pid=$!
+    pids+=($pid)
+}
+
+stop() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+focus() {  # DISPLAY PID
+    local w=""
+    for _ in $(seq 100); do
+        w=$(DISPLAY=$1 xdotool search --onlyvisible --pid "$2" 2>/dev/null | head -1) && [ -n "$w" ] && break
+        sleep 0.05
+    done
+    DISPLAY=$1 xdotool windowactivate --sync "$w" >/dev/null 2>&1 || true
+}
+
+# reading APP XAPP FLOOR XFLOOR CASE: appends "case cpu_app cpu_floor x_app x_floor" (percent).
+reading() {
+    local a=$1 xa=$2 f=$3 xf=$4 name=$5
+    local a0 xa0 f0 xf0 a1 xa1 f1 xf1 t0 t1
+    a0=$(cpu_ticks "$a"); xa0=$(cpu_ticks "$xa"); f0=$(cpu_ticks "$f"); xf0=$(cpu_ticks "$xf")
+    t0=$(date +%s%N)
+    sleep "$window"
+    a1=$(cpu_ticks "$a"); xa1=$(cpu_ticks "$xa"); f1=$(cpu_ticks "$f"); xf1=$(cpu_ticks "$xf")
+    t1=$(date +%s%N)
+    awk -v n="$name" -v a=$((a1 - a0)) -v xa=$((xa1 - xa0)) -v f=$((f1 - f0)) -v xf=$((xf1 - xf0)) \
+        -v dt=$((t1 - t0)) -v hz="$hz" 'BEGIN {
+            s = hz * dt / 1e9 / 100
+            printf "%s %.3f %.3f %.3f %.3f\n", n, a / s, f / s, xa / s, xf / s }' >>"$work/readings"
+}
+
+for size in $sizes; do
+    read -r dA xA oA < <(server "$size")
+    read -r dB xB oB < <(server "$size")
+    pids+=($xA $oA $xB $oB)
+    sleep 1
+    : >"$work/readings"
+    for r in $(seq "$rounds"); do
+        # The displays swap every round.
+        if [ $((r % 2)) = 1 ]; then da=$dA; xa=$xA; df=$dB; xf=$xB; else da=$dB; xa=$xB; df=$dA; xf=$xA; fi
+        start "$da" "$app"
+        apid=$pid
+        focus "$da" "$apid"
+        sleep 6  # the start-up message expires
+        last=50
+        for iv in 50 15 5; do
+            presses=$(((last - iv) / 5))
+            for _ in $(seq "$presses"); do DISPLAY=$da xdotool key Page_Up; sleep 0.05; done
+            last=$iv
+            start "$df" "$floor" "$iv"
+            fpid=$pid
+            sleep 2
+            reading "$apid" "$xa" "$fpid" "$xf" "running_${iv}ms"
+            if [ "$iv" = 5 ]; then
+                DISPLAY=$da xdotool key z
+                sleep 6  # the command's message expires
+                reading "$apid" "$xa" "$fpid" "$xf" "following_5ms"
+                DISPLAY=$da xdotool key x
+                w=${size%x*}
+                h=${size#*x}
+                DISPLAY=$da xdotool mousemove $((w / 2)) $((h / 2)) click --repeat 2 --delay 60 1
+                sleep 6
+                reading "$apid" "$xa" "$fpid" "$xf" "paused_5ms"
+            fi
+            stop "$fpid"
+        done
+        stop "$apid"
+    done
+    echo "### $size, $rounds rounds of ${window} s, displays swapped every round"
+    echo
+    python3 - "$work/readings" <<'EOF'
+import statistics, sys
+rows = {}
+for line in open(sys.argv[1]):
+    name, a, f, xa, xf = line.split()
+    rows.setdefault(name, []).append(tuple(map(float, (a, f, xa, xf))))
+print("| case | program CPU % | floor CPU % | program ÷ floor: median (range) | X server ÷ floor's: median (range) |")
+print("| --- | --- | --- | --- | --- |")
+def ratio(x, y):
+    return x / y if y > 0 else float("nan")
+for name, rs in rows.items():
+    cpu = [ratio(a, f) for a, f, _, _ in rs]
+    xs = [ratio(xa, xf) for _, _, xa, xf in rs]
+    print("| %s | %.2f | %.2f | %.2f (%.2f–%.2f) | %.2f (%.2f–%.2f) |" % (
+        name.replace("_", " "), statistics.median(a for a, _, _, _ in rs),
+        statistics.median(f for _, f, _, _ in rs), statistics.median(cpu), min(cpu), max(cpu),
+        statistics.median(xs), min(xs), max(xs)))
+print()
+EOF
+    stop "$oA"; stop "$oB"; stop "$xA"; stop "$xB"
+done
