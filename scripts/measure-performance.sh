@@ -8,10 +8,13 @@
 # Prints, for each program: achieved frames per second and process CPU at 50, 16 (15 for
 # Orbitrax, whose Page Up steps by 5 ms from 50) and 5 ms; CPU while paused, with and without
 # skipping identical frames; start-up time to the first painted frame; peak memory (VmHWM).
-# Then the frame benchmark (bench_frame) as ratios to its black-fill floor.
+# Then the frame benchmark (bench_frame) as ratios to its black-fill floor; instructions per
+# tick under callgrind (scripts/callgrind-tick.sh: running and following Earth, 1920x1080);
+# and the paired CPU ratios of program and floor running at once on two X servers
+# (scripts/measure-paired.sh: 50, 15 and 5 ms, following, paused; 1920x1080 and 3840x2160).
 # Environment: WINDOW (seconds per CPU window, default 10), RUNS (start-ups each, default 5),
-# SKIP_BENCH=1 to leave out the benchmark.
-# Needs: cmake, ninja, Xvfb, openbox, xdotool, x11-utils (xdpyinfo), python3.
+# SKIP_BENCH=1, SKIP_CALLGRIND=1, SKIP_PAIRED=1 to leave out those parts.
+# Needs: cmake, ninja, Xvfb, openbox, xdotool, x11-utils (xdpyinfo), python3, valgrind.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -228,4 +231,17 @@ for b in rows:
         ratio = "%.2f" % (t / floor[parts[1]])
     print("| %s | %s | %s | %.3g %s | %s |" % (name, size, aa, t, unit.replace("us", "µs"), ratio))
 '
+fi
+
+if [ "${SKIP_CALLGRIND:-0}" != 1 ]; then
+    echo
+    echo "## Instructions per tick (callgrind)"
+    for c in running following; do CASE=$c "$root/scripts/callgrind-tick.sh" "$build"; done
+fi
+
+if [ "${SKIP_PAIRED:-0}" != 1 ]; then
+    echo
+    echo "## Paired CPU against the floor"
+    echo
+    WINDOW=5 "$root/scripts/measure-paired.sh" "$build"
 fi

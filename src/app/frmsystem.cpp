@@ -298,7 +298,7 @@ void TfrmSystem::paintPlocha(QPainter& painter, const QRegion& region) {
     const bool onlyPending = !pending_.Everything && !pending_.Rects.empty() &&
                              region.subtracted(pendingRegion_).isEmpty();
     ReplayDisplayList(painter, *shown_, onlyPending ? pending_ : everything);
-    if (whole || region.subtracted(pendingRegion_).isEmpty()) {
+    if (pendingRegion_.subtracted(region).isEmpty()) {
         pending_.Clear();
         pendingRegion_ = QRegion();
     } else {
