@@ -194,18 +194,21 @@ TEST(Damage, MessageExpiringDamagesItsTextOnly) {
 TEST(Damage, DrawOrderSwapDamagesBothPlanets) {
     Frames f;
     Start(f);
-    // Merkur goes round until it passes a neighbour in the painting order.
+    // Pluto goes round until it passes a neighbour in the painting order: its world x runs
+    // through everyone else's.
     Record(f, f.before, nullptr);
-    for (int step = 0; step < 720; ++step) {
+    bool swapped = false;
+    for (int step = 0; step < 720 && !swapped; ++step) {
         const auto order = f.s.DrawOrder;
-        f.s.Planets[1].Angle = NormalizeAngle(f.s.Planets[1].Angle + 0.5);
+        f.s.Planets[9].Angle = NormalizeAngle(f.s.Planets[9].Angle + 0.5);
         Record(f, f.after, &f.before);
-        if (order != f.s.DrawOrder) break;
-        std::swap(f.before, f.after);
+        swapped = order != f.s.DrawOrder;
+        if (!swapped) std::swap(f.before, f.after);
     }
+    ASSERT_TRUE(swapped);
     ComputeDamage(&f.before, f.after, f.damage);
     ASSERT_FALSE(f.damage.Everything);
-    // Merkur and the planet it passed: their rings and half discs, in both lists.
+    // Pluto and the planet it passed: their half discs, in both lists, and everything between.
     std::vector<TColor> discs;
     for (size_t i : Differing(f.before, f.after)) {
         for (const TDisplayList* list : {&f.before, &f.after}) {
@@ -217,7 +220,7 @@ TEST(Damage, DrawOrderSwapDamagesBothPlanets) {
     std::sort(discs.begin(), discs.end());
     discs.erase(std::unique(discs.begin(), discs.end()), discs.end());
     ASSERT_EQ(discs.size(), 2u);
-    EXPECT_TRUE(std::count(discs.begin(), discs.end(), f.s.Planets[1].Color) == 1);
+    EXPECT_EQ(std::count(discs.begin(), discs.end(), f.s.Planets[9].Color), 1);
 }
 
 TEST(Damage, BodyMovingWhollyOffTheSurfaceDamagesNothing) {
