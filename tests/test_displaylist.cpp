@@ -16,6 +16,7 @@
 #include "keyboard.h"
 #include "mouse.h"
 #include "state.h"
+#include "trans3d.h"
 
 namespace {
 
@@ -159,8 +160,9 @@ TEST(Damage, FromTheDifferencesBetweenTwoFrames) {
                 }
                 // The Sun stands still: its centre is repainted only where a changed entry
                 // lies over it.
-                const TPixelRect sun{f.s.View.OriginX, f.s.View.OriginY, f.s.View.OriginX + 1,
-                                     f.s.View.OriginY + 1};
+                const int32_t x = SaturateToInt32(f.s.View.OriginX);
+                const int32_t y = SaturateToInt32(f.s.View.OriginY);
+                const TPixelRect sun{x, y, x + 1, y + 1};
                 EXPECT_FALSE(RectsCover(f.damage.Rects, sun));
                 break;
             }
