@@ -39,6 +39,8 @@ public:
     void Pie(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3, int64_t x4,
              int64_t y4) override;
     void TextOut(int64_t x, int64_t y, std::string_view text) override;
+    int64_t TextWidth(std::string_view text) const override;
+    int64_t TextHeight() const override;
     int32_t ScreenWidth() const override;
     int32_t ScreenHeight() const override;
 
