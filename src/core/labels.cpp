@@ -77,6 +77,9 @@ TLabels PlaceLabels(const TState& s, const TCanvas& canvas) {
                                                  : int64_t{b.Projected.Radius};
         const TLabel label{body, x + r + LabelGap, y - LabelRise, canvas.TextWidth(b.Name),
                            canvas.TextHeight()};
+        // Off the surface a label is never seen, and takes no room from those that are.
+        const TLabel surface{{}, 0, 0, s.SurfaceWidth, s.SurfaceHeight};
+        if (!Overlap(label, surface)) continue;
         bool free = true;
         for (size_t k = 0; k < out.Count && free; ++k) free = !Overlap(label, out.Items[k]);
         if (free) out.Items[out.Count++] = label;

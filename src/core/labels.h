@@ -14,7 +14,7 @@ struct TState;
 // one by one in order of priority (the followed body, the Sun, the planets from the largest,
 // then the moons from the largest), and a label that would overlap one already placed is left
 // out, as is the label of a body hidden behind another disc (the followed body's label is
-// always kept). Zoomed far out, where the inner planets crowd the Sun, only the Sun's label
+// always kept); labels that would fall wholly off the surface are left out too. Zoomed far out, where the inner planets crowd the Sun, only the Sun's label
 // and the followed body's remain.
 
 struct TLabel {
