@@ -36,6 +36,8 @@ protected:
     void SetUp() override {
         s = TState{};
         names.clear();
+        s.SurfaceWidth = 1280;
+        s.SurfaceHeight = 720;
         s.View.OriginX = 640;
         s.View.OriginY = 360;
         RebuildViewMatrix(s.View);
