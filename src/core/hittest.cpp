@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "state.h"
 
@@ -49,8 +50,10 @@ const TPlanet& Record(const TState& s, TBodyRef b) {
 // the squares of any 64-bit offsets finite.
 double Outside(const TState& s, const TShape& shape, int64_t x, int64_t y) {
     const TPlanet& b = Record(s, shape.body);
-    const double dx = static_cast<double>(x - (int64_t{s.View.OriginX} + b.Projected.X));
-    const double dy = static_cast<double>(y - (int64_t{s.View.OriginY} + b.Projected.Y));
+    const double dx = static_cast<double>(x) - (static_cast<double>(s.View.OriginX) +
+                                                 static_cast<double>(b.Projected.X));
+    const double dy = static_cast<double>(y) - (static_cast<double>(s.View.OriginY) +
+                                                 static_cast<double>(b.Projected.Y));
     const double r = std::fabs(static_cast<double>(b.Projected.Radius));
     if (shape.part != TShape::TPart::Whole) {
         // A negative radius turns the painted wedge over.
@@ -85,8 +88,14 @@ TBodyRef BodyNear(const TState& s, int64_t x, int64_t y) {
     return best;
 }
 
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+    if (b > 0 && a > std::numeric_limits<int64_t>::max() - b) return std::numeric_limits<int64_t>::max();
+    if (b < 0 && a < std::numeric_limits<int64_t>::min() - b) return std::numeric_limits<int64_t>::min();
+    return a + b;
+}
+
 void BodyCentre(const TState& s, TBodyRef body, int64_t& x, int64_t& y) {
     const TPlanet& b = Record(s, body);
-    x = int64_t{s.View.OriginX} + b.Projected.X;
-    y = int64_t{s.View.OriginY} + b.Projected.Y;
+    x = SaturatingAdd(s.View.OriginX, b.Projected.X);
+    y = SaturatingAdd(s.View.OriginY, b.Projected.Y);
 }
