@@ -1,16 +1,16 @@
 #include "frmsystem.h"
 
 #include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QImageWriter>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyleHints>
