@@ -115,7 +115,7 @@ TEST(Fit, APlanetWithoutMoonsGetsACloseUp) {
         FitView(s, T0);
         StepBodies(s, s.Planets, s.Moons, 0.0);
         const TPlanet& p = s.Planets[static_cast<size_t>(FindPlanet(s, s.CentreName))];
-        EXPECT_NEAR(p.Projected.Radius, (300 - FitMarginY) / 6.0, 1.0);
+        EXPECT_NEAR(static_cast<double>(p.Projected.Radius), (300 - FitMarginY) / 6.0, 1.0);
         EXPECT_EQ(s.View.OriginX + p.Projected.X, 400);
     }
 }

@@ -88,14 +88,8 @@ TBodyRef BodyNear(const TState& s, int64_t x, int64_t y) {
     return best;
 }
 
-int64_t SaturatingAdd(int64_t a, int64_t b) {
-    if (b > 0 && a > std::numeric_limits<int64_t>::max() - b) return std::numeric_limits<int64_t>::max();
-    if (b < 0 && a < std::numeric_limits<int64_t>::min() - b) return std::numeric_limits<int64_t>::min();
-    return a + b;
-}
-
 void BodyCentre(const TState& s, TBodyRef body, int64_t& x, int64_t& y) {
     const TPlanet& b = Record(s, body);
-    x = SaturatingAdd(s.View.OriginX, b.Projected.X);
-    y = SaturatingAdd(s.View.OriginY, b.Projected.Y);
+    x = AddSaturated(s.View.OriginX, b.Projected.X);
+    y = AddSaturated(s.View.OriginY, b.Projected.Y);
 }

@@ -21,7 +21,5 @@ TBodyRef BodyAt(const TState& s, int64_t x, int64_t y);
 // BodyAt, or where no disc covers the point, the body whose disc edge lies within HitSlack
 // pixels of it (the nearest one), so that discs of a pixel or two can be clicked.
 TBodyRef BodyNear(const TState& s, int64_t x, int64_t y);
-// a + b, held at the ends of the 64-bit range.
-int64_t SaturatingAdd(int64_t a, int64_t b);
 // The surface point of the body's centre.
 void BodyCentre(const TState& s, TBodyRef body, int64_t& x, int64_t& y);

@@ -57,8 +57,8 @@ TCandidates Candidates(const TState& s, int32_t followed) {
 }  // namespace
 
 bool Overlap(const TLabel& a, const TLabel& b) {
-    return a.X < SaturatingAdd(b.X, b.Width) && b.X < SaturatingAdd(a.X, a.Width) &&
-           a.Y < SaturatingAdd(b.Y, b.Height) && b.Y < SaturatingAdd(a.Y, a.Height);
+    return a.X < AddSaturated(b.X, b.Width) && b.X < AddSaturated(a.X, a.Width) &&
+           a.Y < AddSaturated(b.Y, b.Height) && b.Y < AddSaturated(a.Y, a.Height);
 }
 
 TLabels PlaceLabels(const TState& s, const TCanvas& canvas) {
@@ -73,10 +73,9 @@ TLabels PlaceLabels(const TState& s, const TCanvas& canvas) {
         BodyCentre(s, body, x, y);
         const bool isFollowed = body.Kind == TBodyRef::TKind::Planet && body.Index == followed;
         if (!isFollowed && !(BodyAt(s, x, y) == body)) continue;
-        const int64_t radius = b.Projected.Radius;
-        const int64_t r = radius < 0 ? SaturatingAdd(-(radius + 1), 1) : radius;
-        const TLabel label{body, SaturatingAdd(SaturatingAdd(x, r), LabelGap),
-                           SaturatingAdd(y, -LabelRise), canvas.TextWidth(b.Name),
+        const int64_t r = AbsSaturated(b.Projected.Radius);
+        const TLabel label{body, AddSaturated(AddSaturated(x, r), LabelGap),
+                           AddSaturated(y, -LabelRise), canvas.TextWidth(b.Name),
                            canvas.TextHeight()};
         // Off the surface a label is never seen, and takes no room from those that are.
         const TLabel surface{{}, 0, 0, s.SurfaceWidth, s.SurfaceHeight};
