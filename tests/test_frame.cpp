@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "null_canvas.h"
 #include "form.h"
@@ -91,6 +92,9 @@ TEST_F(FrameKey, AnythingShownThatChangesMakesANewFrame) {
         {"centre moved to Mars", [](TState& st, TTime&) { st.CentreName = "Mars"; }},
         {"orbits hidden", [](TState& st, TTime& t) { FormKeyDown(st, VK_SPACE, t); }},
         {"labels shown", [](TState& st, TTime&) { st.ShowLabels = true; }},
+        {"status line hidden", [](TState& st, TTime&) { st.Status.Shown = false; }},
+        {"days per tick changed while paused", [](TState& st, TTime&) { st.DaysPerTick = 3.0; }},
+        {"drawing interval changed", [](TState& st, TTime&) { st.Interval = 45; }},
         {"message posted", [](TState& st, TTime& t) { FormKeyPress(st, U'h', t); }},
         {"message expired", [](TState&, TTime& t) { t += InfoLifetime; }},
         {"surface resized", [](TState& st, TTime&) { FormResize(st, 1280, 700); }},
@@ -102,6 +106,28 @@ TEST_F(FrameKey, AnythingShownThatChangesMakesANewFrame) {
         c.change(s, now);
         EXPECT_NE(Next(), shown);
     }
+}
+
+// The status line counts whole days: at a quarter of a day per tick its part of the key
+// changes on every fourth tick only, and not at all while paused.
+TEST_F(FrameKey, ElapsedDaysChangeTheKeyOnlyWhenAWholeDayPasses) {
+    pbPlochaDblClick(s);  // running again
+    s.DaysPerTick = 0.25;
+    s.Status.ElapsedDays = 0.0;
+    std::vector<int> changedAt;
+    TStatusKey last = FrameKeyOf(s, now).Status;
+    for (int tick = 1; tick <= 8; ++tick) {
+        const TStatusKey key = Paint().Status;
+        if (!(key == last)) changedAt.push_back(tick);
+        last = key;
+    }
+    EXPECT_EQ(changedAt, (std::vector<int>{4, 8}));
+    EXPECT_EQ(last.ElapsedDays, 2);
+
+    pbPlochaDblClick(s);  // paused: the line says so, then stands
+    last = Paint().Status;
+    EXPECT_FALSE(last.Running);
+    for (int tick = 0; tick < 8; ++tick) EXPECT_EQ(Paint().Status, last);
 }
 
 // After the frame that shows a change is painted, the key settles again.

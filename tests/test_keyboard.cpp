@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "bodies.h"
+#include "fit.h"
+#include "mouse.h"
 #include "form.h"
 #include "info.h"
 #include "keyboard.h"
@@ -199,7 +202,7 @@ TEST_F(Keyboard, FactsKeysThatDoNotApplyPostNothing) {
 TEST_F(Keyboard, OtherCharactersDoNothing) {
     // Upper case (Caps Lock), the blank that Space types, and characters whose codes equal
     // the virtual keys of the other handler.
-    const std::u32string_view keys = U"SEVZMJAUNPXHL !\"#$-.\r\tžŽ\x01";
+    const std::u32string_view keys = U"SEVZMJAUNPXHLFI !\"#$.\r\tžŽ\x01";
     Type(U"z");
     s.View.ViewMatrix[0][0] = 42.0;  // a stale matrix shows any rebuild
     const TState before = s;
@@ -406,6 +409,66 @@ TEST_F(Keyboard, HelpStaysUpLongerThanOtherMessages) {
         FormKeyPress(fresh, U'z', T0 + 1s);
         EXPECT_FALSE(InfoIsLive(fresh.Info, T0 + 6s));
     }
+}
+
+// "+" and "-" are one notch of the wheel in and out, "f" fits: the same state and message as
+// the wheel and the fit themselves.
+TEST_F(Keyboard, ZoomAndFitKeysDoWhatTheWheelAndTheFitDo) {
+    struct Case {
+        char32_t key;
+        void (*same)(TState&, TTime);
+    };
+    const Case cases[] = {
+        {U'+', [](TState& st, TTime t) { pbPlochaMouseWheel(st, 1.0, t); }},
+        {U'-', [](TState& st, TTime t) { pbPlochaMouseWheel(st, -1.0, t); }},
+        {U'f', [](TState& st, TTime t) { FitView(st, t); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<uint32_t>(c.key));
+        for (std::u32string_view before : {U"", U"j", U"x"}) {
+            TState keyed = s;
+            for (char32_t k : before) FormKeyPress(keyed, k, T0);
+            TState direct = keyed;
+            FormKeyPress(keyed, c.key, T0);
+            c.same(direct, T0);
+            EXPECT_NE(keyed.View.ProjScale, s.View.ProjScale);
+            EXPECT_EQ(keyed.View.ProjScale, direct.View.ProjScale);
+            EXPECT_EQ(keyed.View.ViewMatrix, direct.View.ViewMatrix);
+            EXPECT_EQ(keyed.View.OriginX, direct.View.OriginX);
+            EXPECT_EQ(keyed.Info.FInfoText, direct.Info.FInfoText);
+            EXPECT_EQ(keyed.Info.FInfoText.rfind("Měřítko: ", 0), 0u);
+            EXPECT_EQ(keyed.CentreName, direct.CentreName);
+        }
+    }
+}
+
+// The key help names the body of every follow letter and lists the keys added to the
+// program, in lines short enough for an 800 x 600 window.
+TEST_F(Keyboard, HelpNamesEveryBodyAndEveryKey) {
+    const std::string help(HelpText);
+    for (const char* entry : {"s Slunce", "e Merkur", "v Venuše", "z Země", "m Mars", "j Jupiter",
+                              "a Saturn", "u Uran", "n Neptun", "p Pluto", "x volný střed",
+                              "f vše v záběru", "i stavový řádek", "l popisky", "Ctrl+S",
+                              "Ctrl+C", "+ / -", "F11", "F1", "Esc", "Home", "Insert",
+                              "Page Up", "Mezerník", "dvojklik", "klik na těleso", "kolečko"}) {
+        EXPECT_NE(help.find(entry), std::string::npos) << entry;
+    }
+    size_t lines = 1;
+    size_t longest = 0;
+    size_t length = 0;
+    for (size_t i = 0; i <= help.size(); ++i) {
+        if (i == help.size() || help[i] == InfoLineBreak) {
+            longest = std::max(longest, length);
+            length = 0;
+            if (i < help.size()) ++lines;
+        } else if ((static_cast<unsigned char>(help[i]) & 0xC0) != 0x80) {
+            ++length;  // characters, not bytes
+        }
+    }
+    // Lines 15 pixels apart from y = 10, clear of the status line at the bottom of 600 pixels;
+    // at most about 6 pixels a character across 780 pixels.
+    EXPECT_LE(10 + 15 * lines, 600u - 30u);
+    EXPECT_LE(longest * 6, 780u);
 }
 
 TEST_F(Keyboard, LabelKeyTogglesTheLabels) {

@@ -36,6 +36,8 @@ protected:
     void SetUp() override {
         s = TState{};
         names.clear();
+        s.SurfaceWidth = 1280;
+        s.SurfaceHeight = 720;
         s.View.OriginX = 640;
         s.View.OriginY = 360;
         RebuildViewMatrix(s.View);
@@ -145,22 +147,28 @@ TEST_F(Scene, LabelsOnlyWhenSwitchedOnAndOnTopOfEverything) {
     s.ShowLabels = true;
     RecordingCanvas labelled;
     PaintScene(labelled, s, s.Planets, s.Moons);
-    const std::vector<std::string> layers = Layers(labelled);
-    ASSERT_EQ(layers.size(), Layers(plain).size() + PlanetCount);
-    std::vector<std::string> labels(layers.end() - PlanetCount, layers.end());
-    std::vector<std::string> want;
-    for (const TPlanet& p : PlanetConstants) want.push_back("label " + std::string(p.Name));
-    std::sort(labels.begin(), labels.end());
-    std::sort(want.begin(), want.end());
-    EXPECT_EQ(labels, want);
+    const size_t shapes = plain.calls.size();
+    ASSERT_GT(labelled.calls.size(), shapes);
+    // The scene is painted as without labels, and the labels come after all of it.
+    for (size_t i = shapes; i < labelled.calls.size(); ++i) {
+        const auto op = labelled.calls[i].op;
+        EXPECT_TRUE(op == Op::TextOut || op == Op::FontColor || op == Op::BrushStyle);
+    }
+    const auto texts = labelled.Only(Op::TextOut);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].text, "Slunce");  // nothing is followed: the Sun comes first
 
     // Clear brush, so the scene shows between the letters, and beside the disc, not on it.
-    for (const auto& c : labelled.Only(Op::TextOut)) {
+    for (const auto& c : texts) {
         EXPECT_EQ(c.brushStyle, TBrushStyle::bsClear);
-        const auto* body = &s.Planets[0];
+        const TPlanet* body = nullptr;
         for (const TPlanet& p : s.Planets) {
             if (p.Name == c.text) body = &p;
         }
+        for (const TMoon& m : s.Moons) {
+            if (m.Name == c.text) body = &m;
+        }
+        ASSERT_NE(body, nullptr) << c.text;
         EXPECT_GT(c.args[0], s.View.OriginX + body->Projected.X + body->Projected.Radius)
             << c.text;
     }

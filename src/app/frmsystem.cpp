@@ -1,13 +1,19 @@
 #include "frmsystem.h"
 
 #include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
@@ -15,11 +21,13 @@
 #include <climits>
 #include <random>
 
+#include "click.h"
 #include "form.h"
 #include "frameloop.h"
 #include "input.h"
 #include "keyboard.h"
 #include "mouse.h"
+#include "picture.h"
 #include "qtcanvas.h"
 
 Q_LOGGING_CATEGORY(lcInfo, "orbitrax.info", QtInfoMsg)
@@ -104,22 +112,35 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
     form_->paintPlocha(painter, event->region());
 }
 
-void TPaintBox::mousePressEvent(QMouseEvent* event) {
+void TPaintBox::mousePressEvent(QMouseEvent* event) { press(event, false); }
+
+void TPaintBox::press(QMouseEvent* event, bool doubleClick) {
     TMouseButton button;
     if (!ToButton(event->button(), button)) return;
-    pbPlochaMouseDown(form_->state_, button, Pixel(event->position().x()),
-                      Pixel(event->position().y()));
+    const int32_t x = Pixel(event->position().x());
+    const int32_t y = Pixel(event->position().y());
+    pbPlochaMouseDown(form_->state_, button, x, y);
+    ClickPress(form_->state_.Click, button, x, y, doubleClick);
     form_->afterCommand();
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
-    pbPlochaMouseMove(form_->state_, Pixel(event->position().x()), Pixel(event->position().y()),
-                      TClock::now());
+    const int32_t x = Pixel(event->position().x());
+    const int32_t y = Pixel(event->position().y());
+    pbPlochaMouseMove(form_->state_, x, y, TClock::now());
+    ClickMove(form_->state_.Click, x, y);
     form_->afterCommand();
 }
 
-void TPaintBox::mouseReleaseEvent(QMouseEvent*) {
+void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
     pbPlochaMouseUp(form_->state_);
+    if (event->button() == Qt::LeftButton) {
+        const auto interval =
+            std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        ClickRelease(form_->state_.Click, form_->state_, Pixel(event->position().x()),
+                     Pixel(event->position().y()), TClock::now(), interval);
+        form_->scheduleClick();
+    }
     form_->afterCommand();
 }
 
@@ -127,7 +148,7 @@ void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
     // Qt sends press, release, double click, release: the double click stands for the second
     // press as well.
     if (event->button() == Qt::LeftButton) pbPlochaDblClick(form_->state_);
-    mousePressEvent(event);
+    press(event, event->button() == Qt::LeftButton);
 }
 
 void TPaintBox::wheelEvent(QWheelEvent* event) {
@@ -168,6 +189,10 @@ TfrmSystem::TfrmSystem(uint32_t seed, QWidget* parent) : QWidget(parent) {
         watchMessage();  // should the timer have come early
     });
     pbPlocha = new TPaintBox(this);
+    click_ = new QTimer(this);
+    click_->setSingleShot(true);
+    click_->setTimerType(Qt::PreciseTimer);
+    connect(click_, &QTimer::timeout, this, &TfrmSystem::clickTimer);
 
     std::mt19937 random(seed);
     ::FormCreate(state_, random);
@@ -209,6 +234,83 @@ void TfrmSystem::tmCasTimer() {
             tmCas->stop();  // afterCommand wakes it
             break;
     }
+}
+
+void TfrmSystem::scheduleClick() {
+    if (!state_.Click.Pending) {
+        click_->stop();
+        return;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(state_.Click.Due - TClock::now());
+    click_->start(static_cast<int>(std::clamp<int64_t>(wait.count(), 0, INT_MAX)));
+}
+
+void TfrmSystem::clickTimer() {
+    if (ClickDue(state_, TClock::now())) {
+        afterCommand();
+    } else {
+        scheduleClick();
+    }
+}
+
+namespace {
+
+// Why a picture file could not be written, in words for the user.
+QString WriteFailure(const QFileDevice& file, const QString& folder) {
+    switch (file.error()) {
+        case QFileDevice::ResourceError:
+            return QStringLiteral("na disku není místo");
+        case QFileDevice::PermissionsError:
+            return QStringLiteral("do složky %1 nelze zapisovat").arg(folder);
+        default:
+            return QStringLiteral("soubor %1 nelze zapsat").arg(QDir::toNativeSeparators(file.fileName()));
+    }
+}
+
+}  // namespace
+
+void TfrmSystem::savePicture() {
+    const TTime now = TClock::now();
+    // The surface exactly as it is shown, before the message about it is posted.
+    const QImage image = pbPlocha->grab().toImage();
+    QString folder = pictureFolder_;
+    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    const QString shownFolder = QDir::toNativeSeparators(folder);
+    auto fail = [&](const QString& reason) {
+        SetInfo(state_.Info, PictureFailedMessage(reason.toStdString()), now);
+        afterCommand();
+    };
+    if (!QDir().mkpath(folder)) return fail(QStringLiteral("složku %1 nelze vytvořit").arg(shownFolder));
+
+    const QDateTime time = QDateTime::currentDateTime();
+    const QDate d = time.date();
+    const QTime t = time.time();
+    constexpr int32_t MaxAttempts = 999;
+    for (int32_t attempt = 1; attempt <= MaxAttempts; ++attempt) {
+        const QString path = QDir(folder).filePath(QString::fromStdString(PictureFileName(
+            d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), attempt)));
+        QFile file(path);
+        if (file.exists()) continue;
+        // NewOnly: a file that appeared meanwhile is never overwritten.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.exists()) continue;
+            return fail(WriteFailure(file, shownFolder));
+        }
+        QImageWriter writer(&file, "png");
+        const bool written = writer.write(image) && file.flush();
+        if (!written) {
+            const QString reason = WriteFailure(file, shownFolder);
+            file.close();
+            file.remove();
+            return fail(reason);
+        }
+        file.close();
+        SetInfo(state_.Info, PictureSavedMessage(QDir::toNativeSeparators(path).toStdString()), now);
+        afterCommand();
+        return;
+    }
+    fail(QStringLiteral("ve složce %1 je příliš mnoho obrázků z této sekundy").arg(shownFolder));
 }
 
 void TfrmSystem::countFrame() {
@@ -326,6 +428,7 @@ void TfrmSystem::keyPressEvent(QKeyEvent* event) {
             setWindowState(windowState() ^ Qt::WindowFullScreen);
             return;
         case TKeyAction::SavePicture:
+            savePicture();
             return;
     }
     afterCommand();

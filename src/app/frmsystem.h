@@ -32,6 +32,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void press(QMouseEvent* event, bool doubleClick);
+
     TfrmSystem* form_;
 };
 
@@ -42,6 +44,11 @@ public:
     // `seed` fixes the start angles of the bodies; without it every run differs.
     explicit TfrmSystem(QWidget* parent = nullptr);
     TfrmSystem(uint32_t seed, QWidget* parent);
+
+    // Where Ctrl+S saves pictures; by default the user's pictures folder.
+    void setPictureFolder(const QString& folder) { pictureFolder_ = folder; }
+    // Saves the surface as it is shown into a new PNG file and posts where it went, or why not.
+    void savePicture();
 
     TState& state() { return state_; }
     const TState& state() const { return state_; }
@@ -66,6 +73,9 @@ private:
     // differs on the surface.
     bool showFrame(TTime time, bool now);
     QSize screenSize() const;
+    // Runs a click that waited out the double-click interval, or waits on for it.
+    void clickTimer();
+    void scheduleClick();
     // Carries what a command or a resize changed over to Qt: the timer (woken if it rests,
     // brought forward for a shorter interval), the surface (repainted at once when the command
     // changed the picture), the message log.
@@ -77,6 +87,8 @@ private:
     void countFrame();
 
     TState state_;
+    QTimer* click_ = nullptr;
+    QString pictureFolder_;
     uint64_t loggedSerial_ = 0;
     TFrameLoop loop_;
     QTimer* messageExpiry_ = nullptr;

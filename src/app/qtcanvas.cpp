@@ -216,6 +216,13 @@ void TQtCanvas::TextOut(int64_t x, int64_t y, std::string_view text) {
     painter_.drawText(QPointF(left, top + metrics_.ascent()), line);
 }
 
+int64_t TQtCanvas::TextWidth(std::string_view text) const {
+    return metrics_.horizontalAdvance(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+int64_t TQtCanvas::TextHeight() const { return metrics_.height(); }
+
 int32_t TQtCanvas::ScreenWidth() const { return screen_.width(); }
 
 int32_t TQtCanvas::ScreenHeight() const { return screen_.height(); }

@@ -41,6 +41,8 @@ public:
              int64_t y4) override;
     void EndLines() override;
     void TextOut(int64_t x, int64_t y, std::string_view text) override;
+    int64_t TextWidth(std::string_view text) const override;
+    int64_t TextHeight() const override;
     int32_t ScreenWidth() const override;
     int32_t ScreenHeight() const override;
 

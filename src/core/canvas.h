@@ -35,6 +35,18 @@ public:
     // One line of UTF-8 text with its top-left corner at (x, y), in the font colour.
     virtual void TextOut(int64_t x, int64_t y, std::string_view text) = 0;
 
+    // Width of one line of text in the font, and the height of a line. The defaults reckon
+    // 6 x 13 pixels a character, about what the 11-pixel message font takes; a canvas that
+    // draws text measures it.
+    virtual int64_t TextWidth(std::string_view text) const {
+        int64_t characters = 0;
+        for (const char c : text) {
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;  // not a continuation byte
+        }
+        return 6 * characters;
+    }
+    virtual int64_t TextHeight() const { return 13; }
+
     // Size of the whole screen the surface is shown on.
     virtual int32_t ScreenWidth() const = 0;
     virtual int32_t ScreenHeight() const = 0;

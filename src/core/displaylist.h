@@ -135,6 +135,8 @@ public:
     void TextOut(int64_t x, int64_t y, std::string_view text) override;
     int32_t ScreenWidth() const override { return screenWidth_; }
     int32_t ScreenHeight() const override { return screenHeight_; }
+    // Labels are placed by the width the platform's font gives them.
+    int64_t TextWidth(std::string_view text) const override { return measure_(text).Right; }
 
 private:
     TDrawEntry& Add(TDrawKind kind);

@@ -3,6 +3,7 @@
 #include "bodies.h"
 #include "painter.h"
 #include "state.h"
+#include "status.h"
 
 void FormCreate(TState& s, std::mt19937& random) {
     SetInfo(s.Info, {}, TTime{});
@@ -19,6 +20,8 @@ void FormCreate(TState& s, std::mt19937& random) {
     s.Planets = InitPlanets(s, random);
     s.Moons = InitMoons(s, random);
     s.Drag.Dragging = false;
+    s.Status = TStatusLine{};
+    s.Click = TClickState{};
 }
 
 void FormResize(TState& s, int32_t width, int32_t height) {
@@ -39,9 +42,14 @@ bool FormPaint(TState& s, TTime now) {
 
 double TickDays(const TState& s) { return s.Running ? s.DaysPerTick : 0.0; }
 
-void StepFrame(TState& s) { StepBodies(s, s.Planets, s.Moons, TickDays(s)); }
+void StepFrame(TState& s) {
+    const double days = TickDays(s);
+    StepBodies(s, s.Planets, s.Moons, days);
+    s.Status.ElapsedDays += days;
+}
 
 void PaintFrame(TCanvas& canvas, TState& s, TTime now) {
     PaintScene(canvas, s, s.Planets, s.Moons);
+    PaintStatus(canvas, s);
     PaintInfo(canvas, s.Info, now);
 }

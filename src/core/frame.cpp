@@ -22,6 +22,8 @@ TFrameKey FrameKeyOf(const TState& s, TTime now) {
     k.FirstPaint = s.FFirstPaint;
     k.SurfaceWidth = s.SurfaceWidth;
     k.SurfaceHeight = s.SurfaceHeight;
+    k.StatusShown = s.Status.Shown;
+    k.Status = StatusKeyOf(s);
     k.InfoLive = InfoIsLive(s.Info, now);
     k.InfoSerial = s.Info.FInfoSerial;
     return k;

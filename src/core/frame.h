@@ -5,6 +5,7 @@
 
 #include "bodies.h"
 #include "info.h"
+#include "status.h"
 #include "trans3d.h"
 
 struct TState;
@@ -31,6 +32,9 @@ struct TFrameKey {
     bool FirstPaint = false;
     int32_t SurfaceWidth = 0;
     int32_t SurfaceHeight = 0;
+    // The status line's text is made of these alone.
+    bool StatusShown = false;
+    TStatusKey Status;
     bool InfoLive = false;
     uint64_t InfoSerial = 0;
 

@@ -4,7 +4,9 @@
 #include <limits>
 #include <string>
 
+#include "fit.h"
 #include "format.h"
+#include "mouse.h"
 #include "state.h"
 
 namespace {
@@ -109,12 +111,30 @@ void ChangeInterval(TState& s, bool faster, TTime now) {
 }  // namespace
 
 const std::string_view HelpText =
-    "Esc výchozí pohled · s e v z m j a u n p těleso do středu · x libovolný střed\r"
-    "0 údaje o tělese · 1–9 údaje o měsíci · l popisky · h nápověda · F1 o programu\r"
-    "Home/End rychlost ±0,1 dne · Insert/Delete ±2 dny · PgUp/PgDn interval ∓5 ms\r"
-    "Mezerník dráhy · F11 celá obrazovka · Ctrl+C kopírovat zprávu\r"
-    "Levé tažení otáčí a mění délku průmětu · pravé posouvá · prostřední a kolečko zoom\r"
-    "Dvojklik pozastaví nebo spustí pohyb";
+    "Orbitrax – klávesy a myš\r"
+    "Tělesa do středu: s Slunce, e Merkur, v Venuše, z Země, m Mars,\r"
+    "    j Jupiter, a Saturn, u Uran, n Neptun, p Pluto\r"
+    "x volný střed · Esc výchozí pohled\r"
+    "0 údaje o tělese ve středu · 1–9 údaje o jeho 1. až 9. měsíci\r"
+    "+ / - přiblížit / oddálit · f vše v záběru\r"
+    "Home / End rychlost pohybu +0,1 / −0,1 dne za snímek\r"
+    "Insert / Delete rychlost pohybu +2 / −2 dny za snímek\r"
+    "Page Up / Page Down interval vykreslování −5 / +5 ms\r"
+    "Mezerník dráhy · l popisky · i stavový řádek · h, ? tato nápověda\r"
+    "F1 o programu · F11 celá obrazovka\r"
+    "Ctrl+C zkopírovat zprávu · Ctrl+S uložit obrázek do složky Obrázky\r"
+    "Myš:\r"
+    "    klik na těleso: do středu a jeho údaje (na měsíc: jeho planeta a údaje měsíce)\r"
+    "    levé tažení: otáčení a délka průmětu · pravé tažení: posun\r"
+    "    prostřední tažení, kolečko: měřítko · dvojklik: pozastavit a spustit pohyb";
+
+char32_t FollowKeyOf(int32_t planet) {
+    if (planet < 0 || planet >= PlanetCount) return 0;
+    for (const TFollowKey& f : FollowKeys) {
+        if (f.name == PlanetConstants[static_cast<size_t>(planet)].Name) return f.key;
+    }
+    return 0;
+}
 
 int32_t FindPlanet(const TState& s, std::string_view t) {
     for (int32_t i = 0; i < PlanetCount; ++i) {
@@ -162,6 +182,20 @@ void FormKeyPress(TState& s, char32_t Key, TTime now) {
         case U'l':
             s.ShowLabels = !s.ShowLabels;
             SetInfo(s.Info, s.ShowLabels ? "Popisky zapnuty" : "Popisky vypnuty", now);
+            return;
+        case U'i':
+            s.Status.Shown = !s.Status.Shown;
+            SetInfo(s.Info, s.Status.Shown ? "Stavový řádek zapnut" : "Stavový řádek vypnut", now);
+            return;
+        // Like one notch of the wheel, with its bounds and its message.
+        case U'+':
+            pbPlochaMouseWheel(s, 1.0, now);
+            return;
+        case U'-':
+            pbPlochaMouseWheel(s, -1.0, now);
+            return;
+        case U'f':
+            FitView(s, now);
             return;
         default:
             break;

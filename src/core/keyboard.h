@@ -28,7 +28,8 @@ constexpr uint32_t MinInterval = 5;
 // How long the key summary stays up.
 constexpr std::chrono::seconds HelpLifetime{15};
 
-// A typed character: reset (Esc), follow a body, free the centre, facts, key help, labels.
+// A typed character: reset (Esc), follow a body, free the centre, facts, key help, labels,
+// status line, zoom in and out, everything in view.
 // Upper-case letters and every other character do nothing.
 void FormKeyPress(TState& s, char32_t Key, TTime now);
 // A virtual key: orbits, drawing interval, days per tick, about text.
@@ -38,6 +39,9 @@ void FormKeyDown(TState& s, uint16_t Key, TTime now);
 int32_t FindPlanet(const TState& s, std::string_view t);
 // Index of the n-th moon (from 1, in table order) of the planet named t, or -1.
 int32_t FindMoon(const TState& s, std::string_view t, int32_t n);
+
+// The letter that follows the planet with this index (0 for the Sun), or 0.
+char32_t FollowKeyOf(int32_t planet);
 
 // The key summary that "h" and "?" post.
 extern const std::string_view HelpText;

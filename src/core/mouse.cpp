@@ -29,11 +29,11 @@ std::string Fixed(const TState& s, double value, int decimals) {
     return FloatToStrF(value, decimals, s.DecimalSeparator);
 }
 
+}  // namespace
+
 void PostScale(TState& s, TTime now) {
     SetInfo(s.Info, "Měřítko: " + Fixed(s, s.View.ProjScale, 7), now);
 }
-
-}  // namespace
 
 void pbPlochaMouseDown(TState& s, TMouseButton Button, int32_t X, int32_t Y) {
     TDragState& d = s.Drag;

@@ -34,3 +34,5 @@ void pbPlochaDblClick(TState& s);
 // within [0.0000001, 1000], so the scale message never reads zero and the way back in is as
 // long as the way out.
 void pbPlochaMouseWheel(TState& s, double notches, TTime now);
+// Posts the scale message, "Měřítko: " and the scale with 7 decimals.
+void PostScale(TState& s, TTime now);

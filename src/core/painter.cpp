@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "canvas.h"
+#include "labels.h"
 #include "state.h"
 
 namespace {
@@ -22,16 +23,6 @@ struct TScreenPoint {
 TScreenPoint ScreenPointOf(const TState& s, const TPlanet& body) {
     return {AddSaturated(s.View.OriginX, body.Projected.X),
             AddSaturated(s.View.OriginY, body.Projected.Y)};
-}
-
-// Too dark to read as text on black: blue, navy, maroon and purple.
-bool IsDark(TColor c) { return 299 * RedOf(c) + 587 * GreenOf(c) + 114 * BlueOf(c) < 60000; }
-
-void DrawLabel(TCanvas& canvas, const TState& s, const TPlanet& body) {
-    const TScreenPoint c = ScreenPointOf(s, body);
-    const int64_t r = AbsSaturated(body.Projected.Radius);
-    canvas.SetFontColor(IsDark(body.Color) ? clWhite : body.Color);
-    canvas.TextOut(AddSaturated(AddSaturated(c.x, r), 4), SubSaturated(c.y, 6), body.Name);
 }
 
 }  // namespace
@@ -182,11 +173,5 @@ void PaintScene(TCanvas& canvas, TState& s, const TPlanetTable& planets, const T
     }
     DrawHalfDisc(canvas, s, planets[0], !lowerFirst);
 
-    if (s.ShowLabels) {
-        canvas.SetBrushStyle(TBrushStyle::bsClear);
-        DrawLabel(canvas, s, planets[0]);
-        for (size_t i = 1; i < PlanetCount; ++i) {
-            DrawLabel(canvas, s, planets[static_cast<size_t>(s.DrawOrder[i])]);
-        }
-    }
+    if (s.ShowLabels) PaintLabels(canvas, s);
 }

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "bodies.h"
+#include "click.h"
 #include "info.h"
 #include "mouse.h"
+#include "status.h"
 #include "trans3d.h"
 #include "view.h"
 
@@ -44,6 +46,11 @@ struct TState {
     // Decimal separator of the user's locale, used in every message.
     std::string DecimalSeparator = ".";
 
-    // Name labels next to the Sun and the planets.
+    // Name labels next to the bodies.
     bool ShowLabels = false;
+
+    // The status line at the bottom, and the simulated days that have passed.
+    TStatusLine Status;
+    // A left click on a body, waiting for the double-click interval.
+    TClickState Click;
 };

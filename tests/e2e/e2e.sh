@@ -10,13 +10,14 @@ set -u
 
 prog=${1:?usage: e2e.sh PROGRAM}
 readonly Skip=77
-readonly Orbit='#4E4E4E' Yellow='#FFFF00' Blue='#0000FF' White='#FFFFFF'
+readonly Orbit='#4E4E4E' Yellow='#FFFF00' Blue='#0000FF' White='#FFFFFF' Status='#8C8C8C'
+readonly MoonGrey='#808080'
 
 if ! command -v Xvfb >/dev/null; then
     echo "e2e: SKIP: Xvfb is not installed, so no X server can be started (scripts/install-deps.sh installs it)"
     exit $Skip
 fi
-for tool in openbox xdotool xprop xwininfo convert compare import; do
+for tool in openbox xdotool xprop xwininfo convert compare import identify; do
     command -v $tool >/dev/null || {
         echo "e2e: $tool is missing: run scripts/install-deps.sh" >&2
         exit 1
@@ -74,7 +75,11 @@ done
 
 # ---- the program
 
-"$prog" >"$work/orbitrax.log" 2>&1 &
+# Every message the program posts goes to its log, where the checks below read them; pictures
+# go to a home of its own; the messages have the Czech decimal comma.
+mkdir -p "$work/home"
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" LC_ALL=cs_CZ.UTF-8 \
+    QT_LOGGING_RULES='orbitrax.info.debug=true' "$prog" >"$work/orbitrax.log" 2>&1 &
 app=$!
 pids+=("$app")
 wid=$(timeout 20 xdotool search --sync --onlyvisible --pid $app 2>/dev/null | head -n 1)
@@ -112,6 +117,19 @@ differ() {  # differ SHOT1 SHOT2 X Y WIDTH HEIGHT
     compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1
 }
 
+# The bounding box "WIDTHxHEIGHT+X+Y" of the pixels of this colour in a screenshot, in screen
+# coordinates, or nothing.
+box_of() {  # box_of SHOT COLOUR
+    convert "$work/$1.png" -alpha off -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%@' info: 2>/dev/null | grep -E '^[1-9][0-9]*x[0-9]+\+[0-9]+\+[0-9]+$'
+}
+# Whether a message was posted since the log had LINES lines; messages are logged with
+# their line breaks written as \r.
+posted_since() {  # posted_since LINES TEXT
+    tail -n +"$(($1 + 1))" "$work/orbitrax.log" | grep -qF -- "$2"
+}
+log_lines() { wc -l <"$work/orbitrax.log"; }
+
 at_least() { [ "$1" -ge "$2" ]; }
 none() { [ "$1" -eq 0 ]; }
 
@@ -129,7 +147,10 @@ cx=$((X + WIDTH / 2))
 cy=$((Y + HEIGHT / 2))
 # The message sits in the top-left corner; what lies below it is the body area.
 msg=("$X" "$Y" 400 70)
-body=("$X" $((Y + 80)) "$WIDTH" $((HEIGHT - 80)))
+body=("$X" $((Y + 80)) "$WIDTH" $((HEIGHT - 120)))
+# The status line at the bottom left, in a dim grey of its own.
+statusline=("$X" $((Y + HEIGHT - 30)) 900 30)
+count_status() { FUZZ=8 count "$1" $Status "${statusline[@]}"; }
 
 # ---- at start: the about text, the orbits, the Sun in the middle
 
@@ -140,12 +161,16 @@ n=$(count start $Orbit "${body[@]}")
 check "grey orbits ($n px)" at_least "$n" 500
 n=$(count start $Yellow $((cx - 20)) $((cy - 20)) 40 40)
 check "the yellow Sun in the middle ($n of 1600 px)" at_least "$n" 1500
+n=$(count_status start)
+check "the status line at the bottom left ($n px)" at_least "$n" 40
 
 # The message is held five seconds.
 sleep_until 6.5
 shot later
 n=$(count_text later)
 check "no text at the top left after 6.5 s ($n px)" none "$n"
+n=$(differ start later "${statusline[@]}")
+check "the status line counts the days while running ($n px differ)" at_least "$n" 5
 
 # ---- Esc: the start view, the Sun in the middle
 
@@ -174,6 +199,10 @@ sleep 0.5
 shot paused2
 n=$(differ paused1 paused2 "${body[@]}")
 check "double click: the picture stands still ($n px differ)" none "$n"
+n=$(differ paused1 paused2 "${statusline[@]}")
+check "double click: the status line stands still too ($n px differ)" none "$n"
+n=$(differ later paused1 "${statusline[@]}")
+check "double click: the status line says so ($n px differ from running)" at_least "$n" 50
 
 xdotool click --repeat 2 --delay 80 1
 sleep 0.3
@@ -182,6 +211,13 @@ sleep 0.5
 shot moving2
 n=$(differ moving1 moving2 "${body[@]}")
 check "second double click: the bodies move again ($n px differ)" at_least "$n" 50
+n=$(differ moving1 moving2 "${statusline[@]}")
+check "second double click: the days count on ($n px differ)" at_least "$n" 5
+
+sleep_until 10
+shot ten
+n=$(count_status ten)
+check "the status line is still there after 10 s ($n px)" at_least "$n" 40
 
 # ---- z: the Earth in the middle
 
@@ -190,6 +226,87 @@ sleep 0.5
 shot earth
 n=$(count earth $Blue $((cx - 5)) $((cy - 5)) 10 10)
 check "z: the blue Earth in the middle ($n of 100 px)" at_least "$n" 90
+
+# ---- a click on the Earth: followed, and its facts posted
+
+xdotool key Escape
+sleep 0.3
+xdotool mousemove $((X + 30)) $((Y + HEIGHT - 200)) click --repeat 2 --delay 80 1  # pause
+sleep 0.5
+shot before-click
+earth=$(box_of before-click $Blue)
+if [ -n "$earth" ]; then
+    IFS='x+' read -r ew eh ex ey <<<"$earth"
+    lines=$(log_lines)
+    xdotool mousemove $((ex + ew / 2)) $((ey + eh / 2)) click 1
+    sleep 1.2  # the double-click interval passes first
+    shot clicked
+    n=$(count clicked $Blue $((cx - 5)) $((cy - 5)) 10 10)
+    check "click on the blue Earth: it is followed into the middle ($n of 100 px)" at_least "$n" 90
+    check "click on the blue Earth: its facts are posted" \
+        posted_since "$lines" 'Země\rVzdálenost od Slunce: 149597850 km\rPrůměr: 12756 km'
+    n=$(count_text clicked)
+    check "click on the blue Earth: the facts at the top left ($n px)" at_least "$n" 100
+else
+    check "the blue Earth is on the screen to be clicked" false
+fi
+
+# ---- i hides the status line
+
+xdotool key i
+sleep 0.4
+shot no-status
+# Still paused: only the status line can differ.
+n=$(FUZZ=3 count no-status $Status "${statusline[@]}")
+m=$(differ clicked no-status "${statusline[@]}")
+check "i: no status line ($n px of its grey, $m px gone)" eval '[ "$n" -eq 0 ] && [ "$m" -ge 200 ]'
+xdotool key i
+
+# ---- l after j: the moons of Jupiter are named
+
+xdotool key j f
+sleep 0.4
+shot jupiter
+xdotool key l
+sleep 0.4
+shot jupiter-labels
+plain=$(FUZZ=20 count jupiter $MoonGrey "${body[@]}")
+named=$(FUZZ=20 count jupiter-labels $MoonGrey "${body[@]}")
+check "l after j: grey moon names beside the moons ($plain px of moons, $named with names)" \
+    at_least "$named" $((plain + 60))
+xdotool key l
+
+# ---- f: every orbit in the window
+
+xdotool key Escape space f
+sleep 0.5
+shot fitted
+orbits=$(box_of fitted $Orbit)
+IFS='x+' read -r ow oh ox oy <<<"${orbits:-0x0+0+0}"
+echo "e2e: orbits after f: $orbits"
+inside() {
+    [ -n "$orbits" ] && [ "$ox" -gt "$X" ] && [ "$oy" -gt "$Y" ] &&
+        [ $((ox + ow)) -lt $((X + WIDTH)) ] && [ $((oy + oh)) -lt $((Y + HEIGHT)) ] &&
+        { [ $((ow * 10)) -ge $((WIDTH * 8)) ] || [ $((oh * 10)) -ge $((HEIGHT * 8)) ]; }
+}
+check "f: every orbit inside the window, filling it ($orbits)" inside
+
+# ---- Ctrl+S: a PNG of the window's size in the pictures folder
+
+lines=$(log_lines)
+xdotool key ctrl+s
+sleep 0.5
+picture=$(ls "$work"/home/Pictures/orbitrax-*.png 2>/dev/null | head -n 1)
+size=$([ -n "$picture" ] && identify -format '%wx%h' "$picture")
+check "Ctrl+S: $picture is ${size:-missing}, the window is ${WIDTH}x$HEIGHT" [ "$size" = "${WIDTH}x$HEIGHT" ]
+check "Ctrl+S: says where the picture went" posted_since "$lines" "Obrázek uložen: $picture"
+
+# ---- Ctrl+Insert adds two days like Insert
+
+lines=$(log_lines)
+xdotool key ctrl+Insert
+sleep 0.3
+check "Ctrl+Insert: 2 days more per frame" posted_since "$lines" 'Rychlost pohybu: 3,0 [dny]'
 
 # ---- far zoomed in, a followed planet is drawn where it is, not where its offset clamps
 

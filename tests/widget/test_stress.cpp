@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <array>
@@ -87,7 +88,10 @@ void RunLoop(int ms) {
 // Feeds the window random events; each call sends one and says what it was.
 class TMonkey {
 public:
-    TMonkey(TfrmSystem& w, uint32_t seed) : w_(w), random_(seed) {}
+    TMonkey(TfrmSystem& w, uint32_t seed) : w_(w), random_(seed) {
+        // Ctrl+S saves the picture: into a folder of the test's own, never the user's.
+        w_.setPictureFolder(pictures_.path());
+    }
 
     // Returns the event's description; `painted` tells whether it ended in a paint.
     QString Next(bool& painted) {
@@ -247,6 +251,7 @@ private:
     }
 
     TfrmSystem& w_;
+    QTemporaryDir pictures_;
     std::mt19937 random_;
 };
 

@@ -1,0 +1,73 @@
+#include "click.h"
+
+#include <cstdlib>
+
+#include "keyboard.h"
+#include "state.h"
+
+namespace {
+
+bool Near(int32_t a, int32_t b) {
+    const int64_t d = int64_t{a} - b;
+    return d >= -ClickSlop && d <= ClickSlop;
+}
+
+}  // namespace
+
+void ClickPress(TClickState& c, TMouseButton button, int32_t x, int32_t y, bool doubleClick) {
+    if (doubleClick) {
+        // Both presses belong to the double click, which only pauses or resumes.
+        c.Pending = false;
+        c.Down = false;
+        return;
+    }
+    c.Down = button == TMouseButton::mbLeft;
+    c.Moved = false;
+    c.PressX = x;
+    c.PressY = y;
+}
+
+void ClickMove(TClickState& c, int32_t x, int32_t y) {
+    if (c.Down && !(Near(x, c.PressX) && Near(y, c.PressY))) c.Moved = true;
+}
+
+void ClickRelease(TClickState& c, const TState& s, int32_t x, int32_t y, TTime now,
+                  TClock::duration doubleClickInterval) {
+    if (!c.Down) return;
+    c.Down = false;
+    if (c.Moved || !Near(x, c.PressX) || !Near(y, c.PressY)) return;
+    const TBodyRef body = BodyNear(s, c.PressX, c.PressY);
+    if (body.Kind == TBodyRef::TKind::None) return;
+    c.Pending = true;
+    c.Body = body;
+    c.Due = now + doubleClickInterval;
+}
+
+bool ClickDue(TState& s, TTime now) {
+    TClickState& c = s.Click;
+    if (!c.Pending || now < c.Due) return false;
+    c.Pending = false;
+    ClickBody(s, c.Body, now);
+    return true;
+}
+
+void ClickBody(TState& s, TBodyRef body, TTime now) {
+    switch (body.Kind) {
+        case TBodyRef::TKind::Planet:
+            FormKeyPress(s, FollowKeyOf(body.Index), now);
+            FormKeyPress(s, U'0', now);
+            break;
+        case TBodyRef::TKind::Moon: {
+            const TMoon& moon = s.Moons[static_cast<size_t>(body.Index)];
+            int32_t n = 0;  // the moon's number among its planet's moons
+            for (int32_t k = 0; k <= body.Index; ++k) {
+                if (s.Moons[static_cast<size_t>(k)].Parent == moon.Parent) ++n;
+            }
+            FormKeyPress(s, FollowKeyOf(moon.Parent), now);
+            if (n >= 1 && n <= 9) FormKeyPress(s, static_cast<char32_t>(U'0' + n), now);
+            break;
+        }
+        case TBodyRef::TKind::None:
+            break;
+    }
+}

@@ -1,0 +1,129 @@
+#include "status.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "canvas.h"
+#include "format.h"
+#include "keyboard.h"
+#include "state.h"
+
+namespace {
+
+constexpr int64_t StatusLeft = 10;
+// The top of the line, this far above the bottom edge: the 11-pixel font and a small margin.
+constexpr int64_t StatusRise = 22;
+constexpr std::string_view Separator = " · ";
+
+// Czech numbers take one of three forms of the noun: 1; 2 to 4; the rest (0, 5 to 20, ...).
+// Only the last one or two digits decide, the sign does not.
+int PluralForm(int64_t n) {
+    const uint64_t a = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    if (a == 1) return 0;
+    if (a >= 2 && a <= 4) return 1;
+    return 2;
+}
+
+}  // namespace
+
+int64_t WholeDays(double days) {
+    if (std::isnan(days)) return 0;
+    // 2^63 is exact in double; anything at or beyond it saturates.
+    constexpr double Limit = 9223372036854775808.0;
+    if (days >= Limit) return std::numeric_limits<int64_t>::max();
+    if (days <= -Limit) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(std::trunc(days));
+}
+
+namespace {
+
+// Appends the elapsed days without allocating once `out` has room.
+void AppendElapsed(std::string& out, int64_t days) {
+    static constexpr std::string_view Verbs[] = {"uplynul ", "uplynuly ", "uplynulo "};
+    static constexpr std::string_view Nouns[] = {" den", " dny", " dní"};
+    const int form = PluralForm(days);
+    char number[24];
+    const auto end = std::to_chars(number, number + sizeof number, days).ptr;
+    out.append(Verbs[form]).append(number, end).append(Nouns[form]);
+}
+
+std::string Head(const TState& s, const TStatusKey& k) {
+    std::string text;
+    if (k.Centre >= 0) {
+        text.append(s.Planets[static_cast<size_t>(k.Centre)].Name).append(" ve středu");
+    } else {
+        text.append("volný střed");
+    }
+    text.append(Separator);
+    if (k.Running) {
+        const double perSecond = k.DaysPerTick * 1000.0 / k.Interval;
+        text.append(FloatToStrF(k.DaysPerTick, 1, s.DecimalSeparator)).append(" dne/snímek");
+        text.append(Separator);
+        text.append(FloatToStrF(perSecond, 1, s.DecimalSeparator)).append(" dne/s");
+    } else {
+        text.append("pozastaveno");
+    }
+    text.append(Separator);
+    return text;
+}
+
+std::string Tail(const TState& s, const TStatusKey& k) {
+    std::string text;
+    text.append(Separator).append("interval ").append(IntToStr(k.Interval)).append(" ms");
+    text.append(Separator).append("měřítko ").append(FloatToStrF(k.ProjScale, 7, s.DecimalSeparator));
+    text.append(Separator).append("h – nápověda");
+    return text;
+}
+
+}  // namespace
+
+std::string ElapsedText(int64_t days) {
+    std::string text;
+    AppendElapsed(text, days);
+    return text;
+}
+
+TStatusKey StatusKeyOf(const TState& s) {
+    TStatusKey k;
+    k.Centre = s.CentreName.size() >= 3 ? FindPlanet(s, s.CentreName) : -1;
+    k.Running = s.Running;
+    k.DaysPerTick = s.DaysPerTick;
+    k.Interval = s.Interval;
+    k.ElapsedDays = WholeDays(s.Status.ElapsedDays);
+    k.ProjScale = s.View.ProjScale;
+    return k;
+}
+
+std::string StatusText(const TState& s) {
+    const TStatusKey k = StatusKeyOf(s);
+    std::string text = Head(s, k);
+    AppendElapsed(text, k.ElapsedDays);
+    return text + Tail(s, k);
+}
+
+void PaintStatus(TCanvas& canvas, TState& s) {
+    TStatusLine& line = s.Status;
+    if (!line.Shown) return;
+    TStatusKey key = StatusKeyOf(s);
+    TStatusKey sameDays = line.Key;
+    sameDays.ElapsedDays = key.ElapsedDays;
+    const bool stale = line.Text.empty() || !(key == sameDays) || line.Separator != s.DecimalSeparator;
+    if (stale) {
+        line.Head = Head(s, key);
+        line.Tail = Tail(s, key);
+        line.Separator = s.DecimalSeparator;
+        // Room for the longest day count, so passing days never reallocates.
+        line.Text.reserve(line.Head.size() + line.Tail.size() + 48);
+    }
+    if (stale || key.ElapsedDays != line.Key.ElapsedDays) {
+        line.Text.clear();
+        line.Text.append(line.Head);
+        AppendElapsed(line.Text, key.ElapsedDays);
+        line.Text.append(line.Tail);
+        line.Key = key;
+    }
+    canvas.SetBrushStyle(TBrushStyle::bsClear);
+    canvas.SetFontColor(clStatus);
+    canvas.TextOut(StatusLeft, int64_t{s.SurfaceHeight} - StatusRise, line.Text);
+}
