@@ -280,6 +280,19 @@ Module.orbitrax = (function () {
     copyText = null;
   }
 
+  // A click on a body acts once the double-click interval has passed without a second press.
+  let clickTimer = null;
+  function waitForClick(ms) {
+    if (clickTimer !== null) clearTimeout(clickTimer);
+    clickTimer = null;
+    if (ms < 0) return;
+    clickTimer = setTimeout(function () {
+      clickTimer = null;
+      waitForClick(Module._web_click_due());
+      afterCommand();
+    }, Math.ceil(ms) + 1);
+  }
+
   function listen() {
     window.addEventListener('keydown', onKeyDown);
     document.addEventListener('copy', onCopy);
@@ -288,7 +301,7 @@ Module.orbitrax = (function () {
       // No text selection, and no autoscroll from the middle button.
       event.preventDefault();
       const p = position(event);
-      Module._web_mouse_down(event.button, p[0], p[1]);
+      Module._web_mouse_down(event.button, p[0], p[1], event.detail);
       afterCommand();
     });
     // On the window, so a drag goes on outside the canvas until the button is released.
@@ -299,7 +312,8 @@ Module.orbitrax = (function () {
     });
     window.addEventListener('mouseup', function (event) {
       if (event.button > 2) return;
-      Module._web_mouse_up();
+      const p = position(event);
+      waitForClick(Module._web_mouse_up(event.button, p[0], p[1]));
       afterCommand();
     });
     canvas.addEventListener('pointerdown', function (event) {

@@ -15,6 +15,7 @@
 #include "frameloop.h"
 #include "input.h"
 #include "keyboard.h"
+#include "click.h"
 #include "mouse.h"
 #include "state.h"
 #include "trans3d.h"
@@ -192,15 +193,43 @@ EMSCRIPTEN_KEEPALIVE const char* web_clipboard_text() {
     return app->clipboard.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void web_mouse_down(int32_t button, double x, double y) {
-    pbPlochaMouseDown(app->state, ButtonOf(button), RoundToInt32(x), RoundToInt32(y));
+// `clicks` is the DOM's count of quick presses: 2 for the second press of a double click.
+EMSCRIPTEN_KEEPALIVE void web_mouse_down(int32_t button, double x, double y, int32_t clicks) {
+    const int32_t px = RoundToInt32(x);
+    const int32_t py = RoundToInt32(y);
+    pbPlochaMouseDown(app->state, ButtonOf(button), px, py);
+    ClickPress(app->state.Click, ButtonOf(button), px, py, clicks >= 2);
 }
 
 EMSCRIPTEN_KEEPALIVE void web_mouse_move(double x, double y) {
-    pbPlochaMouseMove(app->state, RoundToInt32(x), RoundToInt32(y), TClock::now());
+    const int32_t px = RoundToInt32(x);
+    const int32_t py = RoundToInt32(y);
+    pbPlochaMouseMove(app->state, px, py, TClock::now());
+    ClickMove(app->state.Click, px, py);
 }
 
-EMSCRIPTEN_KEEPALIVE void web_mouse_up() { pbPlochaMouseUp(app->state); }
+// Browsers do not tell their double-click interval; this is the desktops' usual one.
+constexpr std::chrono::milliseconds DoubleClickInterval{500};
+
+// Milliseconds until a click of this release is due, or -1 when it made none.
+EMSCRIPTEN_KEEPALIVE double web_mouse_up(int32_t button, double x, double y) {
+    pbPlochaMouseUp(app->state);
+    if (ButtonOf(button) != TMouseButton::mbLeft) return -1;
+    const TTime now = TClock::now();
+    ClickRelease(app->state.Click, app->state, RoundToInt32(x), RoundToInt32(y), now,
+                 DoubleClickInterval);
+    if (!app->state.Click.Pending) return -1;
+    return std::chrono::duration<double, std::milli>(app->state.Click.Due - now).count();
+}
+
+// Runs the click that waited for the double-click interval. Returns -1 when none waits any
+// more, or the milliseconds it still has to wait.
+EMSCRIPTEN_KEEPALIVE double web_click_due() {
+    const TTime now = TClock::now();
+    ClickDue(app->state, now);
+    if (!app->state.Click.Pending) return -1;
+    return std::chrono::duration<double, std::milli>(app->state.Click.Due - now).count();
+}
 
 EMSCRIPTEN_KEEPALIVE void web_double_click() { pbPlochaDblClick(app->state); }
 

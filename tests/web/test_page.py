@@ -41,12 +41,14 @@ const r = c.width / c.clientWidth;
 const d = c.getContext('2d').getImageData(Math.floor(arguments[0] * r), Math.floor(arguments[1] * r), 1, 1).data;
 return [d[0], d[1], d[2]];
 """
-# Grey orbit pixels (anti-aliased lines included) below the message, in the backing store.
+# Grey orbit pixels (anti-aliased lines included) between the message and the status line, in
+# the backing store.
 GREY_JS = """
 const c = document.getElementById('plocha');
 const r = c.width / c.clientWidth;
 const top = Math.floor(60 * r);
-const d = c.getContext('2d').getImageData(0, top, c.width, c.height - top).data;
+const bottom = Math.floor(30 * r);  // the status line
+const d = c.getContext('2d').getImageData(0, top, c.width, c.height - top - bottom).data;
 let n = 0;
 for (let i = 0; i < d.length; i += 4) {
   if (d[i] === d[i + 1] && d[i + 1] === d[i + 2] && d[i] >= 30 && d[i] <= 120) ++n;
@@ -338,6 +340,23 @@ class Page(unittest.TestCase):
         time.sleep(0.4)
         self.assertNotEqual([p["angle"] for p in self.probe()["planets"]], angles)
         self.assertNotEqual(self.driver.execute_script(DIGEST_JS), digest)
+
+    def test_a_click_on_earth_follows_it_and_posts_its_facts(self):
+        self.load()
+        builder = ActionBuilder(self.driver)
+        builder.pointer_action.move_to_location(100, 400)
+        builder.pointer_action.double_click()  # paused, so the Earth stays under the pointer
+        builder.perform()
+        self.wait_for(lambda: not self.probe()["running"], "the pause")
+        time.sleep(0.6)  # the double click itself selects nothing
+        self.assertEqual(self.probe()["centreName"], "")
+        earth = next(p for p in self.probe()["planets"] if p["name"] == "Země")
+        builder = ActionBuilder(self.driver)
+        builder.pointer_action.move_to_location(earth["x"], earth["y"])
+        builder.pointer_action.click()
+        builder.perform()
+        self.wait_for(lambda: self.probe()["centreName"] == "Země", "the click to follow the Earth")
+        self.assertTrue(self.probe()["message"].startswith("Země\rVzdálenost od Slunce: 149597850 km"))
 
     def test_wheel_changes_the_scale_by_ten_percent_a_notch(self):
         self.load()
