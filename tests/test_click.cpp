@@ -126,17 +126,10 @@ public:
     }
     void Press(int32_t x = 200, int32_t y = 200, TMouseButton b = TMouseButton::mbLeft,
                bool dbl = false) {
-        pbPlochaMouseDown(s, b, x, y);
-        ClickPress(s.Click, b, x, y, dbl);
+        MousePress(s, b, x, y, dbl);
     }
-    void Move(int32_t x, int32_t y) {
-        pbPlochaMouseMove(s, x, y, now);
-        ClickMove(s.Click, x, y);
-    }
-    void Release(int32_t x = 200, int32_t y = 200) {
-        pbPlochaMouseUp(s);
-        ClickRelease(s.Click, s, x, y, now, Interval);
-    }
+    void Move(int32_t x, int32_t y) { MouseMove(s, x, y, now); }
+    void Release(int32_t x = 200, int32_t y = 200) { MouseRelease(s, true, x, y, now, Interval); }
     // What the keys do to a copy of the state as it was before the click.
     TState Typed(const TState& before, std::u32string_view keys) {
         TState t = before;

@@ -119,28 +119,23 @@ void TPaintBox::press(QMouseEvent* event, bool doubleClick) {
     if (!ToButton(event->button(), button)) return;
     const int32_t x = Pixel(event->position().x());
     const int32_t y = Pixel(event->position().y());
-    pbPlochaMouseDown(form_->state_, button, x, y);
-    ClickPress(form_->state_.Click, button, x, y, doubleClick);
+    MousePress(form_->state_, button, x, y, doubleClick);
     form_->afterCommand();
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
     const int32_t x = Pixel(event->position().x());
     const int32_t y = Pixel(event->position().y());
-    pbPlochaMouseMove(form_->state_, x, y, TClock::now());
-    ClickMove(form_->state_.Click, x, y);
+    MouseMove(form_->state_, x, y, TClock::now());
     form_->afterCommand();
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
-    pbPlochaMouseUp(form_->state_);
-    if (event->button() == Qt::LeftButton) {
-        const auto interval =
-            std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-        ClickRelease(form_->state_.Click, form_->state_, Pixel(event->position().x()),
-                     Pixel(event->position().y()), TClock::now(), interval);
-        form_->scheduleClick();
-    }
+    const auto interval =
+        std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    MouseRelease(form_->state_, event->button() == Qt::LeftButton, Pixel(event->position().x()),
+                 Pixel(event->position().y()), TClock::now(), interval);
+    form_->scheduleClick();
     form_->afterCommand();
 }
 

@@ -71,3 +71,19 @@ void ClickBody(TState& s, TBodyRef body, TTime now) {
             break;
     }
 }
+
+void MousePress(TState& s, TMouseButton button, int32_t x, int32_t y, bool doubleClick) {
+    pbPlochaMouseDown(s, button, x, y);
+    ClickPress(s.Click, button, x, y, doubleClick);
+}
+
+void MouseMove(TState& s, int32_t x, int32_t y, TTime now) {
+    pbPlochaMouseMove(s, x, y, now);
+    ClickMove(s.Click, x, y);
+}
+
+void MouseRelease(TState& s, bool leftButton, int32_t x, int32_t y, TTime now,
+                  TClock::duration doubleClickInterval) {
+    pbPlochaMouseUp(s);
+    if (leftButton) ClickRelease(s.Click, s, x, y, now, doubleClickInterval);
+}

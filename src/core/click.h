@@ -45,3 +45,10 @@ bool ClickDue(TState& s, TTime now);
 // its letter and "0" would; a moon's planet is followed and the moon's facts posted, as the
 // planet's letter and the moon's digit would.
 void ClickBody(TState& s, TBodyRef body, TTime now);
+
+// The mouse as a platform delivers it: every event goes to the drags and to the click alike.
+void MousePress(TState& s, TMouseButton button, int32_t x, int32_t y, bool doubleClick);
+void MouseMove(TState& s, int32_t x, int32_t y, TTime now);
+// A release of any button ends the drag; one of the left button may leave a click waiting.
+void MouseRelease(TState& s, bool leftButton, int32_t x, int32_t y, TTime now,
+                  TClock::duration doubleClickInterval);

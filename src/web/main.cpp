@@ -195,17 +195,11 @@ EMSCRIPTEN_KEEPALIVE const char* web_clipboard_text() {
 
 // `clicks` is the DOM's count of quick presses: 2 for the second press of a double click.
 EMSCRIPTEN_KEEPALIVE void web_mouse_down(int32_t button, double x, double y, int32_t clicks) {
-    const int32_t px = RoundToInt32(x);
-    const int32_t py = RoundToInt32(y);
-    pbPlochaMouseDown(app->state, ButtonOf(button), px, py);
-    ClickPress(app->state.Click, ButtonOf(button), px, py, clicks >= 2);
+    MousePress(app->state, ButtonOf(button), RoundToInt32(x), RoundToInt32(y), clicks >= 2);
 }
 
 EMSCRIPTEN_KEEPALIVE void web_mouse_move(double x, double y) {
-    const int32_t px = RoundToInt32(x);
-    const int32_t py = RoundToInt32(y);
-    pbPlochaMouseMove(app->state, px, py, TClock::now());
-    ClickMove(app->state.Click, px, py);
+    MouseMove(app->state, RoundToInt32(x), RoundToInt32(y), TClock::now());
 }
 
 // Browsers do not tell their double-click interval; this is the desktops' usual one.
@@ -213,11 +207,9 @@ constexpr std::chrono::milliseconds DoubleClickInterval{500};
 
 // Milliseconds until a click of this release is due, or -1 when it made none.
 EMSCRIPTEN_KEEPALIVE double web_mouse_up(int32_t button, double x, double y) {
-    pbPlochaMouseUp(app->state);
-    if (ButtonOf(button) != TMouseButton::mbLeft) return -1;
     const TTime now = TClock::now();
-    ClickRelease(app->state.Click, app->state, RoundToInt32(x), RoundToInt32(y), now,
-                 DoubleClickInterval);
+    MouseRelease(app->state, ButtonOf(button) == TMouseButton::mbLeft, RoundToInt32(x),
+                 RoundToInt32(y), now, DoubleClickInterval);
     if (!app->state.Click.Pending) return -1;
     return std::chrono::duration<double, std::milli>(app->state.Click.Due - now).count();
 }
