@@ -120,6 +120,15 @@ void TPresenter::Wake(TTime now) {
     ArmWake(now);
 }
 
+void TPresenter::Notice(std::string text, TTime now) {
+    if (s_.FFirstPaint) {
+        notice_ = std::move(text);
+        return;
+    }
+    SetInfo(s_.Info, std::move(text), now);
+    AfterCommand(now);
+}
+
 void TPresenter::PictureSaved(std::string_view path, TTime now) {
     SetInfo(s_.Info, PictureSavedMessage(path), now);
     AfterCommand(now);
@@ -197,6 +206,7 @@ TPaintJob TPresenter::PaintRequested(TTime now) {
 TPaintJob TPresenter::Paint(TTime now, std::span<const TPixelRect> region) {
     const bool first = ::FormPaint(s_, now);
     if (first) {
+        if (!notice_.empty()) SetInfo(s_.Info, std::exchange(notice_, {}), now);
         host_.Maximize();
         AfterCommand(now);
     }

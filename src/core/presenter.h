@@ -102,6 +102,9 @@ public:
     void SurfaceLost(TTime now);
     void Tick(TTime now);
     void Wake(TTime now);
+    // A message from the platform about the start (an address it could not use): shown in
+    // place of the about text at the first paint, or at once when that has passed.
+    void Notice(std::string text, TTime now);
     // The outcome of a SavePicture request.
     void PictureSaved(std::string_view path, TTime now);
     void PictureFailed(std::string_view reason, TTime now);
@@ -148,6 +151,7 @@ private:
     TDamage pending_;
     bool paintNow_ = false;  // the paint under way is the one a tick asked for at once
     uint64_t loggedSerial_ = 0;
+    std::string notice_;  // waits for the first paint
     uint64_t framesPainted_ = 0;
     TDamage everything_;
     TDamage painting_;                // what the paint under way replays
