@@ -117,10 +117,13 @@ Module.orbitrax = (function () {
           i += 6;
           break;
         }
-        case 6: {  // clip
+        case 6: {  // clip, widened to whole pixels of the backing store so no edge blends
+          const l = Math.floor(ops[i + 1] * ratio) / ratio, t = Math.floor(ops[i + 2] * ratio) / ratio;
+          const r = Math.ceil((ops[i + 1] + ops[i + 3]) * ratio) / ratio;
+          const b = Math.ceil((ops[i + 2] + ops[i + 4]) * ratio) / ratio;
           ctx.save();
           ctx.beginPath();
-          ctx.rect(ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4]);
+          ctx.rect(l, t, r - l, b - t);
           ctx.clip();
           i += 5;
           break;
