@@ -1,21 +1,23 @@
-// Event-sequence fuzzer: the input is a stream of user and timer events applied to a fresh
-// state the way the window applies them (keys through the key mapping, every command followed
-// by the frame loop's refresh, ticks through the frame loop), with the state's invariants
-// checked after every event and every painted frame recorded and checked: what the frame key
-// promises, where the shapes land, what the messages say, and that the damage between each
-// painted frame and the one before covers every pixel that differs.
+// Event-sequence fuzzer: the input is a stream of platform events fed to the presenter exactly
+// as the platform layers feed it (keys, the mouse with its double clicks, the wheel, resizes,
+// the tick timer, the wake-up timer, paints), on a simulated clock that the input advances, so
+// clicks act after the double-click interval, messages expire and the timers fire. The state's
+// invariants are checked after every event, and every paint the presenter asks for is checked:
+// what the frame key promises, where the shapes land, what the texts hold, and that the damage
+// covers every entry that differs from what the surface showed before.
 //
 // Each event is one opcode byte (taken modulo the number of events) followed by its
 // arguments, little-endian; an input that ends early is padded with zero bytes.
 //
-//   0  typed character, 1 byte         8  tick, 1 byte (bit 0: a canvas the size of no screen)
-//   1  typed code point, 4 bytes       9  DaysPerTick := 8 raw bytes of a finite double
-//   2  virtual key, 2 bytes           10  surface resize: width, height (4+4)
-//   3  press: button, x, y (1+4+4)    11  clock step in microseconds, 4 bytes
-//   4  move: x, y (4+4)               12  window paint (the first-paint rule)
-//   5  release                        13  key: virtual key, character, modifiers (2+4+1)
-//   6  double click                   14  paint again, as for an expose
-//   7  wheel, notches as 8 raw bytes of a double
+//   0  typed character, 1 byte         8  tick, if the timer runs: 1 byte (bit 0: a screen
+//   1  typed code point, 4 bytes          of no size from now on)
+//   2  virtual key, 2 bytes            9  days per tick := a count of tenths, 4 bytes
+//   3  press: button, x, y (1+4+4)    10  surface resize: width, height (4+4)
+//   4  move: x, y (4+4)               11  clock step in microseconds, 4 bytes
+//   5  release: button, x, y (1+4+4)  12  the paint asked for, if any
+//   6  double click: button, x, y     13  key: virtual key, character, modifiers (2+4+1)
+//   7  wheel, notches: 8 raw bytes    14  expose: the platform paints the whole surface
+//      of a double                    15  the picture asked for is saved (1 byte: or not)
 
 #include <algorithm>
 #include <chrono>
@@ -24,22 +26,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "canvas.h"
 #include "displaylist.h"
 #include "form.h"
 #include "frame.h"
-#include "frameloop.h"
 #include "input.h"
 #include "invariants.h"
 #include "keyboard.h"
-#include "mouse.h"
+#include "presenter.h"
 #include "reader.h"
 #include "state.h"
 
@@ -49,18 +48,19 @@ enum Event : uint8_t {
     kCharByte,
     kCharWide,
     kKeyDown,
-    kMouseDown,
+    kMousePress,
     kMouseMove,
-    kMouseUp,
-    kDblClick,
+    kMouseRelease,
+    kDoubleClick,
     kWheel,
     kTick,
     kDaysPerTick,
     kResize,
     kClockStep,
-    kFirstPaint,
+    kPaint,
     kKey,
     kExpose,
+    kPictureSaved,
     kEventCount
 };
 
@@ -97,100 +97,53 @@ bool IsValidUtf8(std::string_view text) {
 constexpr int64_t Int64Max = std::numeric_limits<int64_t>::max();
 constexpr int64_t Int64Min = std::numeric_limits<int64_t>::min();
 
-// Records a frame's calls into storage that is kept from frame to frame, and checks on the
-// way what a real backend would choke on: text that is not UTF-8 or still holds a line break.
-class FrameRecorder : public TCanvas {
-public:
-    enum class Op : uint8_t { Pen, Brush, Style, Font, MoveTo, LineTo, Rectangle, Ellipse, Pie,
-                              Text };
-    // No padding, so that frames compare as plain memory.
-    struct Call {
-        Op op;
-        uint8_t unused[7] = {};
-        std::array<int64_t, 8> a{};  // for text: x, y, then where it lies in `texts`
-    };
-    static_assert(sizeof(Call) == 72);
-
-    explicit FrameRecorder(int32_t screen) : screen_(screen) {}
-
-    void Start() {
-        calls.clear();
-        texts.clear();
-    }
-    bool SameAs(const FrameRecorder& o) const {
-        return calls.size() == o.calls.size() && texts == o.texts &&
-               std::memcmp(calls.data(), o.calls.data(), calls.size() * sizeof(Call)) == 0;
-    }
-    void CopyFrom(const FrameRecorder& o) {
-        calls = o.calls;
-        texts = o.texts;
-    }
-
-    void SetPenColor(TColor c) override { Add(Op::Pen, {c}); }
-    void SetBrushColor(TColor c) override { Add(Op::Brush, {c}); }
-    void SetBrushStyle(TBrushStyle s) override { Add(Op::Style, {static_cast<int64_t>(s)}); }
-    void SetFontColor(TColor c) override { Add(Op::Font, {c}); }
-    void MoveTo(int64_t x, int64_t y) override { Add(Op::MoveTo, {x, y}); }
-    void LineTo(int64_t x, int64_t y) override { Add(Op::LineTo, {x, y}); }
-    void Rectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2) override {
-        Add(Op::Rectangle, {x1, y1, x2, y2});
-    }
-    void Ellipse(int64_t x1, int64_t y1, int64_t x2, int64_t y2) override {
-        Add(Op::Ellipse, {x1, y1, x2, y2});
-    }
-    void Pie(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3, int64_t x4,
-             int64_t y4) override {
-        // The radius points lie on the box's middle line, at its two ends.
-        if (y3 != y4 || !((x3 == x1 && x4 == x2) || (x3 == x2 && x4 == x1))) {
-            Fail("half disc whose radii miss its centre line", {});
+// What a real backend would choke on: text that is not UTF-8 or still holds a line break, a
+// half disc whose radii miss its centre line.
+void CheckEntries(const TDisplayList& list) {
+    for (const TDrawEntry& e : list.Entries) {
+        if (e.Kind == TDrawKind::Text) {
+            const std::string_view text = list.TextOf(e);
+            if (!IsValidUtf8(text)) Fail("text is not UTF-8:", std::string(text));
+            if (text.find(InfoLineBreak) != std::string_view::npos) {
+                Fail("text still holds a line break:", std::string(text));
+            }
         }
-        Add(Op::Pie, {x1, y1, x2, y2, x3, y3, x4, y4});
-    }
-    void TextOut(int64_t x, int64_t y, std::string_view text) override {
-        if (!IsValidUtf8(text)) Fail("text is not UTF-8:", std::string(text));
-        if (text.find(InfoLineBreak) != std::string_view::npos) {
-            Fail("text still holds a line break:", std::string(text));
+        if (e.Kind == TDrawKind::Pie) {
+            const int64_t* c = e.Coords;
+            // The radius points lie on the box's middle line, at its two ends.
+            if (c[5] != c[7] || !((c[4] == c[0] && c[6] == c[2]) || (c[4] == c[2] && c[6] == c[0]))) {
+                Fail("half disc whose radii miss its centre line", {});
+            }
         }
-        Add(Op::Text, {x, y, static_cast<int64_t>(texts.size()),
-                       static_cast<int64_t>(text.size())});
-        texts.append(text);
     }
-    int32_t ScreenWidth() const override { return screen_; }
-    int32_t ScreenHeight() const override { return screen_; }
-
-    std::vector<Call> calls;
-    std::string texts;
-
-private:
-    void Add(Op op, std::initializer_list<int64_t> args) {
-        Call& c = calls.emplace_back();
-        c.op = op;
-        std::copy(args.begin(), args.end(), c.a.begin());
-    }
-
-    int32_t screen_;
-};
-
-using Op = FrameRecorder::Op;
+}
 
 // Where the frame's shapes land, against the exact projection of the bodies' positions.
 class GeometryCheck {
 public:
-    GeometryCheck(const TState& s, const FrameRecorder& frame) : s_(s), frame_(frame) {}
+    GeometryCheck(const TState& s, const TDisplayList& frame) : s_(s), frame_(frame) {}
 
     void Run() {
-        std::vector<const FrameRecorder::Call*> pies, discs;
-        for (const auto& c : frame_.calls) {
-            if (c.op == Op::Pie) pies.push_back(&c);
-            if (c.op == Op::Ellipse) discs.push_back(&c);
+        pies_.clear();
+        discs_.clear();
+        for (const TDrawEntry& e : frame_.Entries) {
+            if (e.Kind == TDrawKind::Pie) pies_.push_back(e.Coords);
+            if (e.Kind == TDrawKind::Ellipse) discs_.push_back(e.Coords);
             // Nothing drawn comes from a value clamped at the end of the range: at any scale a
             // wheel or a drag can reach, every offset fits many times over.
-            if (c.op >= Op::MoveTo && Reachable()) {
-                for (int64_t v : c.a) {
+            if (e.Kind != TDrawKind::Text && Reachable()) {
+                for (int64_t v : e.Coords) {
                     if (v == Int64Max || v == Int64Min) Fail("a drawn coordinate is clamped", {});
+                }
+                for (const TDrawPoint& q : frame_.PointsOf(e)) {
+                    if (q.x == Int64Max || q.x == Int64Min || q.y == Int64Max || q.y == Int64Min) {
+                        Fail("a drawn coordinate is clamped", {});
+                    }
                 }
             }
         }
+        const auto& pies = pies_;
+        const auto& discs = discs_;
         if (pies.size() != 2 * PlanetCount) Fail("not two halves per planet", {});
         if (discs.size() != MoonCount) Fail("not one disc per moon", {});
         if (!Reachable()) return;
@@ -202,9 +155,9 @@ public:
             // The Sun's halves are the first and the last; planet i's are 2i - 1 and 2i.
             const auto* first = i == 0 ? pies.front() : pies[2 * i - 1];
             const auto* second = i == 0 ? pies.back() : pies[2 * i];
-            const long double cx = Mid(first->a[0], first->a[2]);
-            const long double cy = Mid(first->a[1], first->a[3]);
-            if (cx != Mid(second->a[0], second->a[2]) || cy != Mid(second->a[1], second->a[3])) {
+            const long double cx = Mid(first[0], first[2]);
+            const long double cy = Mid(first[1], first[3]);
+            if (cx != Mid(second[0], second[2]) || cy != Mid(second[1], second[3])) {
                 Fail("the two halves of a disc have different centres", std::string(planet.Name));
             }
             long double ex, ey, size;
@@ -229,8 +182,8 @@ public:
                 Exact(m.Position, mx, my, size);
                 Exact(rel, ex, ey, size);
                 size = std::max(size, planetSize);
-                if (!Near(Mid(d->a[0], d->a[2]) - cx, ex, 1.0L, size) ||
-                    !Near(Mid(d->a[1], d->a[3]) - cy, ey, 1.0L, size)) {
+                if (!Near(Mid(d[0], d[2]) - cx, ex, 1.0L, size) ||
+                    !Near(Mid(d[1], d[3]) - cy, ey, 1.0L, size)) {
                     Fail("a moon away from its exact offset from its planet", std::string(m.Name));
                 }
             }
@@ -269,7 +222,9 @@ private:
     }
 
     const TState& s_;
-    const FrameRecorder& frame_;
+    const TDisplayList& frame_;
+    std::vector<const int64_t*> pies_;
+    std::vector<const int64_t*> discs_;
 };
 
 void CheckMessage(const TState& s) {
@@ -288,97 +243,129 @@ void Check(const TState& s, bool afterPaint, uint8_t op) {
     CheckMessage(s);
 }
 
-// The window: the state, its frame loop, and what the surface shows.
-class Window {
+// The window as the presenter sees it: timers on the simulated clock, a surface that paints
+// what it is asked to, when a real window would.
+class Window : public TPresenterHost {
 public:
-    Window() {
+    Window() : presenter(*this, Measure) {
         std::mt19937 random(20260101);
-        s.DecimalSeparator = ",";
-        FormCreate(s, random);
+        presenter.Start(random, ",");
     }
 
-    // A user's command: the loop refreshes the frame and asks for a repaint if it changed,
-    // which comes when the window gets to it (before the next tick, or at an expose); Qt
-    // folds several requests into one paint.
-    void AfterCommand() {
-        if (RefreshFrame(loop, s, now)) paintPending = true;
+    // The presenter's requests.
+    void Repaint(const TDamage&, TWhen when) override {
+        if (when == TWhen::Now) {
+            Paint(false);
+        } else {
+            paintPending = true;  // Qt folds it with others into the next paint
+        }
+    }
+    bool TickActive() const override { return tickActive; }
+    int32_t TickInterval() const override { return tickInterval; }
+    int64_t TickRemainingMs() const override {
+        return std::chrono::ceil<std::chrono::milliseconds>(std::max(tickDue - now, {})).count();
+    }
+    void StartTick(int32_t ms) override {
+        tickActive = true;
+        tickInterval = ms;
+        tickDue = now + std::chrono::milliseconds(ms);
+    }
+    void SetTickInterval(int32_t ms) override { tickInterval = ms; }
+    void StopTick() override { tickActive = false; }
+    void ArmWake(int64_t ms) override {
+        wakeArmed = ms >= 0;
+        if (wakeArmed) wakeAt = now + std::chrono::milliseconds(ms);
+    }
+    void CopyText(const std::string& text) override {
+        if (text.empty() || !IsValidUtf8(text)) Fail("copied text empty or not UTF-8", text);
+    }
+    void ToggleFullScreen() override {}
+    void SavePicture() override { pictureAsked = true; }
+
+    // The tick timer's timeout: the clock moves to it first.
+    void Tick() {
+        if (!tickActive) return;
+        PendingPaint();
+        now = std::max(now, tickDue);
+        tickDue = now + std::chrono::milliseconds(tickInterval);
+        const bool paintedBefore = painted;
+        painted = false;
+        presenter.Tick(now);
+        Check(s(), false, kTick);
+        if (!painted) SkippedTick();
+        painted = paintedBefore || painted;
+    }
+
+    // The clock moves on; the wake-up fires when its time has come.
+    void Advance(TClock::duration step) {
+        now += step;
+        if (wakeArmed && wakeAt <= now) {
+            wakeArmed = false;
+            presenter.Wake(now);
+        }
     }
 
     void PendingPaint() {
-        if (paintPending) Paint(wide);
+        if (paintPending) Paint(false);
     }
 
-    void Tick(bool noScreen) {
-        PendingPaint();
-        const TTickResult r = TickFrame(loop, s, now);
-        Check(s, false, kTick);
-        if (r == TTickResult::Paint) {
-            Paint(noScreen ? bare : wide);
-        } else {
-            // The key says the frame would come out as shown: paint it aside and compare.
-            Record(shownWide ? spare : bareSpare);
-            if (!(shownWide ? spare : bareSpare).SameAs(shown)) {
-                Fail("a skipped frame differs from the shown one", {});
-            }
-        }
-    }
-
-    void Paint(FrameRecorder& canvas) {
-        const bool sameKey = loop.HasShown && FrameKeyOf(s, now) == loop.Shown;
-        Record(canvas);
-        GeometryCheck(s, canvas).Run();
-        // Equal keys promise equal frames (a screen of another size aside).
-        if (sameKey && (&canvas == &wide) == shownWide && !canvas.SameAs(shown)) {
-            Fail("two frames with equal keys differ", {});
-        }
-        CheckDamage(canvas.ScreenWidth(), canvas.ScreenHeight());
-        FramePainted(loop, s, now);
-        shown.CopyFrom(canvas);
-        shownWide = &canvas == &wide;
+    // A paint: of what was asked for, or of the whole surface (an expose).
+    void Paint(bool expose) {
         paintPending = false;
-    }
-
-    TState s;
-    TFrameLoop loop;
-    // A steady clock counts from boot; start a while after it.
-    TTime now = TTime{} + std::chrono::hours(240);
-    FrameRecorder wide{1920};
-    FrameRecorder bare{0};  // a screen of no size: the surface alone decides the background
-    FrameRecorder spare{1920};
-    FrameRecorder bareSpare{0};
-    FrameRecorder shown{1920};
-    bool shownWide = true;
-    bool paintPending = false;
-
-private:
-    void Record(FrameRecorder& canvas) {
-        canvas.Start();
-        PaintFrame(canvas, s, now);
-    }
-
-    // The painted frame as a display list, diffed against the last one painted.
-    void CheckDamage(int32_t screenWidth, int32_t screenHeight) {
-        static const TTextMeasure measure = [](std::string_view text) {
-            return TTextExtent{-1, -2, static_cast<int32_t>(6 * std::min<size_t>(text.size(), 1000)),
-                               14};
-        };
-        TDisplayList& next = lists[1 - current];
-        RecordFrame(next, s, now, screenWidth, screenHeight, measure, recorded ? &lists[current] : nullptr);
-        ComputeDamage(recorded ? &lists[current] : nullptr, next, damage);
-        if (recorded) {
-            const std::string v = DamageViolation(lists[current], next, damage);
+        const TState& st = s();
+        const TPixelRect whole{0, 0, std::max(st.SurfaceWidth, 0), std::max(st.SurfaceHeight, 0)};
+        const TPaintJob job = expose ? presenter.Paint(now, {&whole, 1}) : presenter.PaintRequested(now);
+        const TDisplayList& list = *job.List;
+        CheckEntries(list);
+        GeometryCheck(st, list).Run();
+        if (surfaceKnown) {
+            const std::string v = DamageViolation(surface, list, *job.Damage);
             if (!v.empty()) Fail(v.c_str(), "after a paint");
-        } else if (!damage.Everything) {
+        } else if (!job.Damage->Everything) {
             Fail("first frame not painted whole", {});
         }
-        recorded = true;
-        current = 1 - current;
+        surface = list;  // what the surface shows now
+        surfaceKnown = true;
+        painted = true;
     }
 
-    TDisplayList lists[2];
-    int current = 0;
-    bool recorded = false;
-    TDamage damage;
+    TState& s() { return presenter.State(); }
+
+    TTime now = TTime{} + std::chrono::hours(240);  // a steady clock counts from boot
+    TPresenter presenter;
+    bool tickActive = false;
+    int32_t tickInterval = 0;
+    TTime tickDue{};
+    bool wakeArmed = false;
+    TTime wakeAt{};
+    bool paintPending = false;
+    bool pictureAsked = false;
+
+private:
+    static TTextExtent Measure(std::string_view text) {
+        return TTextExtent{-1, -2, static_cast<int32_t>(6 * std::min<size_t>(text.size(), 1000)), 14};
+    }
+
+    // A tick that painted nothing promised that the frame would come out as shown: record it
+    // aside and compare.
+    void SkippedTick() {
+        const TDisplayList* shown = presenter.Shown();
+        if (shown == nullptr || paintPending) return;
+        RecordFrame(spare, s(), now, screenGiven, screenGiven == 0 ? 0 : 1080, Measure, shown);
+        bool same = spare.Entries.size() == shown->Entries.size() && spare.Basis == shown->Basis;
+        for (size_t i = 0; same && i < spare.Entries.size(); ++i) same = spare.SameEntry(i, *shown, i);
+        if (!same) Fail("a skipped frame differs from the shown one", {});
+    }
+
+public:
+    int32_t screenWidth = 1920;  // of the next resize
+    int32_t screenGiven = 0;     // with the last one
+
+private:
+    TDisplayList surface;
+    bool surfaceKnown = false;
+    TDisplayList spare;
+    bool painted = false;
 };
 
 TKeyInput KeyOf(uint16_t vk, char32_t c, uint8_t modifiers) {
@@ -389,96 +376,98 @@ TKeyInput KeyOf(uint16_t vk, char32_t c, uint8_t modifiers) {
     return k;
 }
 
+TMouseButton ButtonOf(uint8_t b) { return static_cast<TMouseButton>(b % 3); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Window w;
-    TState& s = w.s;
-    Check(s, false, kEventCount);
+    TPresenter& p = w.presenter;
+    Check(w.s(), false, kEventCount);
 
     Reader in(data, size);
     while (!in.AtEnd()) {
         const auto op = static_cast<uint8_t>(in.Take<uint8_t>() % kEventCount);
-        bool painted = false;
-        bool command = true;
         switch (op) {
             case kCharByte:
-                HandleKey(s, KeyOf(0, in.Take<uint8_t>(), 0), w.now);
+                p.Key(KeyOf(0, in.Take<uint8_t>(), 0), w.now);
                 break;
             case kCharWide:
-                HandleKey(s, KeyOf(0, in.Take<uint32_t>(), 0), w.now);
+                p.Key(KeyOf(0, in.Take<uint32_t>(), 0), w.now);
                 break;
             case kKeyDown:
-                HandleKey(s, KeyOf(in.Take<uint16_t>(), 0, 0), w.now);
+                p.Key(KeyOf(in.Take<uint16_t>(), 0, 0), w.now);
                 break;
             case kKey: {
                 const auto vk = in.Take<uint16_t>();
                 const auto c = in.Take<uint32_t>();
-                HandleKey(s, KeyOf(vk, c, in.Take<uint8_t>()), w.now);
+                p.Key(KeyOf(vk, c, in.Take<uint8_t>()), w.now);
                 break;
             }
-            case kMouseDown: {
-                const auto button = static_cast<TMouseButton>(in.Take<uint8_t>() % 3);
+            case kMousePress:
+            case kDoubleClick:
+            case kMouseRelease: {
+                const TMouseButton button = ButtonOf(in.Take<uint8_t>());
                 const auto x = in.Take<int32_t>();
                 const auto y = in.Take<int32_t>();
-                pbPlochaMouseDown(s, button, x, y);
+                if (op == kMousePress) p.MousePress(button, x, y, w.now);
+                if (op == kDoubleClick) p.MouseDoubleClick(button, x, y, w.now);
+                if (op == kMouseRelease) p.MouseRelease(button, x, y, w.now);
                 break;
             }
             case kMouseMove: {
                 const auto x = in.Take<int32_t>();
                 const auto y = in.Take<int32_t>();
-                pbPlochaMouseMove(s, x, y, w.now);
+                p.MouseMove(x, y, w.now);
                 break;
             }
-            case kMouseUp:
-                pbPlochaMouseUp(s);
-                break;
-            case kDblClick:
-                pbPlochaDblClick(s);
-                break;
             case kWheel:
-                pbPlochaMouseWheel(s, in.Take<double>(), w.now);
+                p.Wheel(in.Take<double>(), w.now);
                 break;
             case kTick:
-                w.Tick(in.Take<uint8_t>() & 1);
-                painted = true;
-                command = false;
+                if (in.Take<uint8_t>() & 1) w.screenWidth = 0;
+                w.Tick();
                 break;
-            case kDaysPerTick: {
-                // Any finite value, however large, is a number of key presses away; NaN and
-                // the infinities are not.
-                const auto days = in.Take<double>();
-                if (std::isfinite(days)) s.DaysPerTick = days;
-                command = false;
+            case kDaysPerTick:
+                // Any number of tenths is a number of key presses away.
+                w.s().DaysPerTick = static_cast<double>(in.Take<int32_t>()) / 10.0;
+                p.AfterCommand(w.now);
                 break;
-            }
             case kResize: {
                 const auto width = in.Take<int32_t>();
                 const auto height = in.Take<int32_t>();
-                FormResize(s, width, height);
+                w.screenGiven = w.screenWidth;
+                p.Resize(width, height, w.screenWidth, w.screenWidth == 0 ? 0 : 1080, w.now);
                 break;
             }
             case kClockStep:
                 // A monotonic clock only moves forward; steps of up to about 71 minutes.
-                w.now += std::chrono::microseconds(in.Take<uint32_t>());
-                command = false;
+                w.Advance(std::chrono::microseconds(in.Take<uint32_t>()));
                 break;
-            case kFirstPaint:
-                FormPaint(s, w.now);
+            case kPaint:
+                w.PendingPaint();
                 break;
             case kExpose:
                 w.PendingPaint();
-                w.Paint(w.wide);
-                painted = true;
-                command = false;
+                w.Paint(true);
                 break;
+            case kPictureSaved: {
+                const bool saved = (in.Take<uint8_t>() & 1) == 0;
+                if (!w.pictureAsked) break;
+                w.pictureAsked = false;
+                if (saved) {
+                    p.PictureSaved("/tmp/obrázky/orbitrax-20260101-120000.png", w.now);
+                } else {
+                    p.PictureFailed("na disku není místo", w.now);
+                }
+                break;
+            }
             default:
                 break;
         }
-        if (command) w.AfterCommand();
-        Check(s, painted, op);
+        Check(w.s(), false, op);
     }
     w.PendingPaint();
-    Check(s, w.loop.HasShown, kEventCount);
+    Check(w.s(), w.presenter.Loop().HasShown, kEventCount);
     return 0;
 }

@@ -6,10 +6,9 @@
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
-#include "displaylist.h"
-#include "frameloop.h"
-#include "state.h"
+#include "presenter.h"
 
 class QTimer;
 class TfrmSystem;
@@ -37,8 +36,9 @@ private:
     TfrmSystem* form_;
 };
 
-// The main window: owns the program's state and maps Qt's events onto the system's handlers.
-class TfrmSystem : public QWidget {
+// The main window: the form, its paint box and its timers. Every event goes to the presenter,
+// which owns the program's state and tells the form what to repaint and when to tick.
+class TfrmSystem : public QWidget, private TPresenterHost {
     Q_OBJECT
 public:
     // `seed` fixes the start angles of the bodies; without it every run differs.
@@ -50,10 +50,11 @@ public:
     // Saves the surface as it is shown into a new PNG file and posts where it went, or why not.
     void savePicture();
 
-    TState& state() { return state_; }
-    const TState& state() const { return state_; }
+    TState& state() { return presenter_.State(); }
+    const TState& state() const { return presenter_.State(); }
+    TPresenter& presenter() { return presenter_; }
     // What the surface shows, for tests.
-    const TFrameLoop& frameLoop() const { return loop_; }
+    const TFrameLoop& frameLoop() const { return presenter_.Loop(); }
     TPaintBox* pbPlocha = nullptr;
     QTimer* tmCas = nullptr;
 
@@ -64,48 +65,32 @@ protected:
 private:
     friend class TPaintBox;
 
-    void tmCasTimer();
-    // Paints `region` of the surface: the damage of the frames recorded since the last paint,
-    // or what Qt asks for.
     void paintPlocha(QPainter& painter, const QRegion& region);
-    // Records the frame of the current state, diffs it against the one on the surface and
-    // repaints the difference: at once (`now`) or at Qt's next paint. False when nothing
-    // differs on the surface.
-    bool showFrame(TTime time, bool now);
     QSize screenSize() const;
-    // Runs a click that waited out the double-click interval, or waits on for it.
-    void clickTimer();
-    void scheduleClick();
-    // Carries what a command or a resize changed over to Qt: the timer (woken if it rests,
-    // brought forward for a shorter interval), the surface (repainted at once when the command
-    // changed the picture), the message log.
-    void afterCommand();
-    // Repaints the surface when the message posted last expires.
-    void watchMessage();
+
+    // What the presenter asks of the form.
+    void Repaint(const TDamage& damage, TWhen when) override;
+    bool TickActive() const override;
+    int32_t TickInterval() const override;
+    int64_t TickRemainingMs() const override;
+    void StartTick(int32_t ms) override;
+    void SetTickInterval(int32_t ms) override;
+    void StopTick() override;
+    void ArmWake(int64_t ms) override;
+    void CopyText(const std::string& text) override;
+    void ToggleFullScreen() override;
+    void SavePicture() override { savePicture(); }
+    void Maximize() override;
+    void LogMessage(const std::string& text) override;
 
     // Counts painted frames for ORBITRAX_FPS_LOG: once a second, and the moment of the first.
     void countFrame();
 
-    TState state_;
-    QTimer* click_ = nullptr;
-    QString pictureFolder_;
-    uint64_t loggedSerial_ = 0;
-    TFrameLoop loop_;
-    QTimer* messageExpiry_ = nullptr;
-    // The frame on the surface (once painted) and the one being recorded, swapped at every
-    // recording.
-    TDisplayList lists_[2];
-    TDisplayList* shown_ = &lists_[0];
-    TDisplayList* next_ = &lists_[1];
-    bool hasShown_ = false;
-    TDamage damage_;
-    // What the recordings since the last paint changed, to be repainted by the next.
-    TDamage pending_;
-    QRegion pendingRegion_;
-    bool tickPaint_ = false;  // the paint under way is a tick's, right after its recording
     std::optional<QFontMetrics> metrics_;
-    TTextMeasure measure_;
+    TPresenter presenter_;
+    QTimer* wake_ = nullptr;
+    QString pictureFolder_;
+    std::vector<TPixelRect> region_;
     bool fpsLog_ = false;
-    uint64_t framesPainted_ = 0;
     uint64_t framesLogged_ = 0;
 };

@@ -69,6 +69,16 @@ void TQtCanvas::SetBrushStyle(TBrushStyle style) {
 
 void TQtCanvas::EndLines() { FlushPolyline(); }
 
+void TQtCanvas::ClipTo(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    FlushPolyline();
+    painter_.setClipRect(QRect(left, top, right - left, bottom - top));
+}
+
+void TQtCanvas::Unclip() {
+    FlushPolyline();
+    painter_.setClipping(false);
+}
+
 void TQtCanvas::SetFontColor(TColor color) { font_ = ToQColor(color); }
 
 void TQtCanvas::ApplyPenAndBrush() {
@@ -117,11 +127,11 @@ void TQtCanvas::LineTo(int64_t x, int64_t y) {
 
 void TQtCanvas::Rectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     FlushPolyline();
-    const QRectF rect = QRectF(QPointF(static_cast<double>(std::min(x1, x2)),
-                                       static_cast<double>(std::min(y1, y2))),
-                               QPointF(static_cast<double>(std::max(x1, x2)),
-                                       static_cast<double>(std::max(y1, y2))))
-                            .intersected(clip_);
+    const QRectF rect =
+        QRectF(
+            QPointF(static_cast<double>(std::min(x1, x2)), static_cast<double>(std::min(y1, y2))),
+            QPointF(static_cast<double>(std::max(x1, x2)), static_cast<double>(std::max(y1, y2))))
+            .intersected(clip_);
     if (rect.isEmpty()) return;
     if (brushSolid_ && pen_ == brush_) {
         painter_.fillRect(rect.toAlignedRect(), brush_);
@@ -237,16 +247,6 @@ TTextExtent MeasureText(const QFontMetrics& metrics, std::string_view text) {
 }
 
 void ReplayDisplayList(QPainter& painter, const TDisplayList& list, const TDamage& damage) {
-    const QSize surface(list.Basis.Width, list.Basis.Height);
-    if (damage.Everything) {
-        TQtCanvas canvas(painter, surface, QSize());
-        ReplayAll(canvas, list);
-        return;
-    }
-    for (const TPixelRect& r : damage.Rects) {
-        painter.setClipRect(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
-        TQtCanvas canvas(painter, surface, QSize());
-        ReplayRect(canvas, list, r);
-    }
-    painter.setClipping(false);
+    TQtCanvas canvas(painter, QSize(list.Basis.Width, list.Basis.Height), QSize());
+    ReplayDamage(canvas, list, damage);
 }

@@ -40,6 +40,8 @@ public:
     void Pie(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3, int64_t x4,
              int64_t y4) override;
     void EndLines() override;
+    void ClipTo(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void Unclip() override;
     void TextOut(int64_t x, int64_t y, std::string_view text) override;
     int64_t TextWidth(std::string_view text) const override;
     int64_t TextHeight() const override;
@@ -93,8 +95,5 @@ QColor ToQColor(TColor color);
 // advance box and the glyphs' ink, with room for antialiasing.
 TTextExtent MeasureText(const QFontMetrics& metrics, std::string_view text);
 
-// Paints a recorded frame: everything, or just the damaged rectangles, one at a time, each
-// clipped to itself and with only the entries that reach it. Clipping to the whole region at
-// once would make QPainter test every stroked pixel against it, which costs more than
-// painting everything.
+// Paints a recorded frame: everything, or just the damaged rectangles (ReplayDamage).
 void ReplayDisplayList(QPainter& painter, const TDisplayList& list, const TDamage& damage);

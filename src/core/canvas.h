@@ -32,6 +32,12 @@ public:
                      int64_t x4, int64_t y4) = 0;
     // Ends a run of chained lines: the next line starts a new one even where it joins.
     virtual void EndLines() {}
+    // Limits what is drawn from now on to the pixels [left, right) x [top, bottom), until
+    // Unclip. A canvas that draws nothing outside its surface anyway may ignore it.
+    virtual void ClipTo(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        (void)left, (void)top, (void)right, (void)bottom;
+    }
+    virtual void Unclip() {}
     // One line of UTF-8 text with its top-left corner at (x, y), in the font colour.
     virtual void TextOut(int64_t x, int64_t y, std::string_view text) = 0;
 
@@ -41,7 +47,8 @@ public:
     virtual int64_t TextWidth(std::string_view text) const {
         int64_t characters = 0;
         for (const char c : text) {
-            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;  // not a continuation byte
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+                ++characters;  // not a continuation byte
         }
         return 6 * characters;
     }

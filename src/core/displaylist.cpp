@@ -104,8 +104,8 @@ void TRecordingCanvas::Finish() {
     chainOpen_ = false;
     // A polyline's box is that of all its points; while it grows only their extremes are kept.
     TDrawEntry& e = out_.Entries.back();
-    e.Box = BoxWithin(e.Coords[0], e.Coords[1], e.Coords[2], e.Coords[3], ShapeMargin, width_,
-                      height_);
+    e.Box =
+        BoxWithin(e.Coords[0], e.Coords[1], e.Coords[2], e.Coords[3], ShapeMargin, width_, height_);
 }
 
 TDrawEntry& TRecordingCanvas::Add(TDrawKind kind) {
@@ -165,8 +165,8 @@ void TRecordingCanvas::Ellipse(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     Shape(TDrawKind::Ellipse, c, 4);
 }
 
-void TRecordingCanvas::Pie(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3,
-                           int64_t y3, int64_t x4, int64_t y4) {
+void TRecordingCanvas::Pie(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3,
+                           int64_t x4, int64_t y4) {
     const int64_t c[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
     Shape(TDrawKind::Pie, c, 8);
 }
@@ -187,7 +187,8 @@ void TRecordingCanvas::TextOut(int64_t x, int64_t y, std::string_view text) {
     const TDrawEntry* before = previous_ != nullptr && index < previous_->Entries.size()
                                    ? &previous_->Entries[index]
                                    : nullptr;
-    if (before != nullptr && before->Kind == TDrawKind::Text && previous_->TextOf(*before) == text) {
+    if (before != nullptr && before->Kind == TDrawKind::Text &&
+        previous_->TextOf(*before) == text) {
         ext = {static_cast<int32_t>(before->Coords[2]), static_cast<int32_t>(before->Coords[3]),
                static_cast<int32_t>(before->Coords[4]), static_cast<int32_t>(before->Coords[5])};
     } else {
@@ -199,13 +200,12 @@ void TRecordingCanvas::TextOut(int64_t x, int64_t y, std::string_view text) {
     e.Coords[5] = ext.Bottom;
     const int64_t ox = Clamp(x, -TextReach, TextReach);
     const int64_t oy = Clamp(y, -TextReach, TextReach);
-    e.Box = BoxWithin(ox + ext.Left, oy + ext.Top, ox + ext.Right, oy + ext.Bottom, 0, width_,
-                      height_);
+    e.Box =
+        BoxWithin(ox + ext.Left, oy + ext.Top, ox + ext.Right, oy + ext.Bottom, 0, width_, height_);
 }
 
-void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth,
-                 int32_t screenHeight, const TTextMeasure& measure,
-                 const TDisplayList* previous) {
+void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth, int32_t screenHeight,
+                 const TTextMeasure& measure, const TDisplayList* previous) {
     out.Clear();
     out.Basis.ViewMatrix = s.View.ViewMatrix;
     out.Basis.OriginX = s.View.OriginX;
@@ -368,6 +368,18 @@ void ReplayRect(TCanvas& canvas, const TDisplayList& list, const TPixelRect& rec
 
 void ReplayAll(TCanvas& canvas, const TDisplayList& list) {
     for (const TDrawEntry& e : list.Entries) ReplayEntry(canvas, list, e);
+}
+
+void ReplayDamage(TCanvas& canvas, const TDisplayList& list, const TDamage& damage) {
+    if (damage.Everything) {
+        ReplayAll(canvas, list);
+        return;
+    }
+    for (const TPixelRect& r : damage.Rects) {
+        canvas.ClipTo(r.Left, r.Top, r.Right, r.Bottom);
+        ReplayRect(canvas, list, r);
+        canvas.Unclip();
+    }
 }
 
 bool RectsCover(std::span<const TPixelRect> rects, const TPixelRect& box) {

@@ -28,9 +28,7 @@ struct TPixelRect {
     int32_t Bottom = 0;
 
     bool Empty() const { return Right <= Left || Bottom <= Top; }
-    int64_t Area() const {
-        return Empty() ? 0 : int64_t{Right - Left} * int64_t{Bottom - Top};
-    }
+    int64_t Area() const { return Empty() ? 0 : int64_t{Right - Left} * int64_t{Bottom - Top}; }
     bool Intersects(const TPixelRect& o) const {
         return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom;
     }
@@ -163,9 +161,8 @@ TPixelRect SegmentBox(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height)
 
 // Records the frame PaintFrame paints from `s` at `now` (with its effects on the state, as a
 // paint has them) into `out`. `previous` lends the text boxes it already measured.
-void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth,
-                 int32_t screenHeight, const TTextMeasure& measure,
-                 const TDisplayList* previous = nullptr);
+void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth, int32_t screenHeight,
+                 const TTextMeasure& measure, const TDisplayList* previous = nullptr);
 
 // What has to be repainted to turn the surface showing one list into the next.
 struct TDamage {
@@ -213,6 +210,11 @@ void ReplayEntry(TCanvas& canvas, const TDisplayList& list, const TDrawEntry& e)
 void ReplayRect(TCanvas& canvas, const TDisplayList& list, const TPixelRect& rect);
 // Draws every entry.
 void ReplayAll(TCanvas& canvas, const TDisplayList& list);
+
+// Draws what `damage` names: every entry, or for each rectangle, clipped to it, the entries
+// that reach it. Each rectangle on its own: a clip to their whole union would make a painter
+// test every stroked pixel against it, which costs more than painting everything.
+void ReplayDamage(TCanvas& canvas, const TDisplayList& list, const TDamage& damage);
 
 // Whether the union of `rects` covers `box` completely.
 bool RectsCover(std::span<const TPixelRect> rects, const TPixelRect& box);

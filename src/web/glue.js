@@ -1,7 +1,8 @@
 // The page side of Orbitrax: sizes the canvas, passes the browser's events to the program's
-// functions, runs its timer and draws the commands of each frame. Joined in front of the
-// program's generated script; every decision is the program's, this only carries events in
-// and pixels out.
+// functions, and carries out what the program asks: draw these commands, tick or wake me in so
+// many milliseconds, copy this text, save the picture. Joined in front of the program's
+// generated script; every decision is the program's, this only carries events in and pixels
+// out.
 if (typeof WebAssembly !== 'object') {
   throw new Error('Orbitrax needs WebAssembly');
 }
@@ -19,12 +20,12 @@ Module.orbitrax = (function () {
   let ctx = null;
   let ratio = 1;
   let ascent = 10;
+  let lineHeight = 13;
   let decoder = null;
   const colours = new Map();
-  const timer = { id: 0, active: false, interval: 0, due: 0 };
+  let tickTimer = 0;
+  let wakeTimer = 0;
   let paintPending = false;
-  let lastSerial = -1;
-  let messageTimer = 0;
   let copyText = null;
 
   function css(colour) {
@@ -116,6 +117,21 @@ Module.orbitrax = (function () {
           i += 6;
           break;
         }
+        case 6: {  // clip, widened to whole pixels of the backing store so no edge blends
+          const l = Math.floor(ops[i + 1] * ratio) / ratio, t = Math.floor(ops[i + 2] * ratio) / ratio;
+          const r = Math.ceil((ops[i + 1] + ops[i + 3]) * ratio) / ratio;
+          const b = Math.ceil((ops[i + 2] + ops[i + 4]) * ratio) / ratio;
+          ctx.save();
+          ctx.beginPath();
+          ctx.rect(l, t, r - l, b - t);
+          ctx.clip();
+          i += 5;
+          break;
+        }
+        case 7:  // unclip
+          ctx.restore();
+          i += 1;
+          break;
         default:
           return;  // never written by the program
       }
@@ -125,7 +141,6 @@ Module.orbitrax = (function () {
   function paintNow() {
     paintPending = false;
     Module._web_paint();
-    watchMessage();
   }
 
   function requestPaint() {
@@ -134,57 +149,36 @@ Module.orbitrax = (function () {
     requestAnimationFrame(paintNow);
   }
 
-  function startTimer(ms) {
-    clearTimeout(timer.id);
-    timer.active = true;
-    timer.interval = ms;
-    timer.due = performance.now() + ms;
-    timer.id = setTimeout(tick, ms);
+  function scheduleTick(ms) {
+    clearTimeout(tickTimer);
+    tickTimer = setTimeout(Module._web_tick, ms);
   }
 
-  function tick() {
-    // A changed interval takes over here, at a tick, unless it came sooner (afterCommand).
-    timer.interval = Module._web_interval();
-    const result = Module._web_tick();
-    watchMessage();
-    if (result === 2) {  // nothing can change until the user acts
-      timer.active = false;
-      return;
-    }
-    // Like the desktop's timer: a tick that runs late delays the next; ticks never pile up.
-    const now = performance.now();
-    timer.due = Math.max(timer.due + timer.interval, now);
-    timer.id = setTimeout(tick, timer.due - now);
+  function cancelTick() {
+    clearTimeout(tickTimer);
   }
 
-  // What a command or a resize changed, carried over to the timer and the surface.
-  function afterCommand() {
-    const wanted = Module._web_interval();
-    if (!timer.active) {
-      startTimer(wanted);
-    } else if (Module._web_restart_timer_now(wanted, timer.interval, timer.due - performance.now())) {
-      startTimer(wanted);
-    }
-    if (Module._web_refresh()) requestPaint();
-    watchMessage();
+  function armWake(ms) {
+    clearTimeout(wakeTimer);
+    if (ms >= 0) wakeTimer = setTimeout(Module._web_wake, Math.min(ms, 0x7fffffff));
   }
 
-  // At a long interval the next tick may come well after a new message has expired.
-  function watchMessage() {
-    const serial = Module._web_message_serial();
-    if (serial === lastSerial) return;
-    lastSerial = serial;
-    armMessageTimer();
-  }
-
-  function armMessageTimer() {
-    const remaining = Module._web_message_remaining_ms();
-    if (remaining <= 0) return;
-    clearTimeout(messageTimer);
-    messageTimer = setTimeout(function () {
-      if (Module._web_refresh()) requestPaint();
-      armMessageTimer();  // should the timer have come early
-    }, Math.min(Math.ceil(remaining) + 1, 0x7fffffff));
+  // Where a line of text puts ink, relative to its top-left corner, as the desktop measures
+  // it: the advance box and the glyphs' ink, with room for antialiasing. Written as four
+  // 32-bit integers at `out`: left, top, right, bottom.
+  function measure(text, out) {
+    ctx.font = Font;
+    const m = ctx.measureText(text);
+    const slack = 2;
+    const inkLeft = -(m.actualBoundingBoxLeft || 0);
+    const inkRight = m.actualBoundingBoxRight || 0;
+    const inkTop = ascent - (m.actualBoundingBoxAscent || 0);
+    const inkBottom = ascent + (m.actualBoundingBoxDescent || 0);
+    const at = out >> 2;
+    HEAP32[at] = Math.floor(Math.min(0, inkLeft)) - slack;
+    HEAP32[at + 1] = Math.floor(Math.min(0, inkTop)) - slack;
+    HEAP32[at + 2] = Math.ceil(Math.max(m.width, inkRight)) - 1 + slack;
+    HEAP32[at + 3] = Math.ceil(Math.max(lineHeight, inkBottom)) - 1 + slack;
   }
 
   function fitCanvas() {
@@ -226,16 +220,20 @@ Module.orbitrax = (function () {
            (event.metaKey ? 8 : 0);
   }
 
-  function savePicture() {
+  function savePicture(name) {
     canvas.toBlob(function (blob) {
-      if (!blob) return;
+      if (!blob) {
+        Module._web_picture_failed();
+        return;
+      }
       const link = document.createElement('a');
       link.href = URL.createObjectURL(blob);
-      link.download = 'orbitrax.png';
+      link.download = name;
       document.body.appendChild(link);
       link.click();
       link.remove();
       setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+      Module._web_picture_saved();
     }, 'image/png');
   }
 
@@ -253,22 +251,11 @@ Module.orbitrax = (function () {
     const character = chars.length === 1 ? event.key.codePointAt(0) : 0;
     const held = modifiers(event);
     const action = Module._web_key(event.keyCode | 0, character, held);
-    if (action === ActionCopy) {
-      // The browser's own copy follows and asks for the text (onCopy).
-      copyText = Module.UTF8ToString(Module._web_clipboard_text());
-      return;
-    }
+    if (action === ActionCopy) return;  // the browser's own copy follows and takes the text
     // The browser's shortcuts (with Ctrl, Alt or Super; reload; developer tools) stay its
     // own; every other key is the program's, so F1 opens no help and Space scrolls nothing.
     const browsers = (held & 14) !== 0 || event.key === 'F5' || event.key === 'F12';
     if (action !== 0 || !browsers) event.preventDefault();
-    if (action === ActionFullScreen) {
-      toggleFullScreen();
-    } else if (action === ActionSave) {
-      savePicture();
-    } else {
-      afterCommand();
-    }
   }
 
   function onCopy(event) {
@@ -280,19 +267,6 @@ Module.orbitrax = (function () {
     copyText = null;
   }
 
-  // A click on a body acts once the double-click interval has passed without a second press.
-  let clickTimer = null;
-  function waitForClick(ms) {
-    if (clickTimer !== null) clearTimeout(clickTimer);
-    clickTimer = null;
-    if (ms < 0) return;
-    clickTimer = setTimeout(function () {
-      clickTimer = null;
-      waitForClick(Module._web_click_due());
-      afterCommand();
-    }, Math.ceil(ms) + 1);
-  }
-
   function listen() {
     window.addEventListener('keydown', onKeyDown);
     document.addEventListener('copy', onCopy);
@@ -302,34 +276,25 @@ Module.orbitrax = (function () {
       event.preventDefault();
       const p = position(event);
       Module._web_mouse_down(event.button, p[0], p[1], event.detail);
-      afterCommand();
     });
     // On the window, so a drag goes on outside the canvas until the button is released.
     window.addEventListener('mousemove', function (event) {
       const p = position(event);
       Module._web_mouse_move(p[0], p[1]);
-      afterCommand();
     });
     window.addEventListener('mouseup', function (event) {
       if (event.button > 2) return;
       const p = position(event);
-      waitForClick(Module._web_mouse_up(event.button, p[0], p[1]));
-      afterCommand();
+      Module._web_mouse_up(event.button, p[0], p[1]);
     });
     canvas.addEventListener('pointerdown', function (event) {
       if (canvas.setPointerCapture) canvas.setPointerCapture(event.pointerId);
-    });
-    canvas.addEventListener('dblclick', function (event) {
-      if (event.button !== 0) return;
-      Module._web_double_click();
-      afterCommand();
     });
     canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
     canvas.addEventListener('auxclick', function (event) { event.preventDefault(); });
     canvas.addEventListener('wheel', function (event) {
       event.preventDefault();
       Module._web_wheel(notches(event));
-      afterCommand();
     }, { passive: false });
     window.addEventListener('resize', resized);
     watchPixelRatio();
@@ -339,10 +304,6 @@ Module.orbitrax = (function () {
     const size = fitCanvas();
     const screen = screenSize();
     Module._web_resize(size[0], size[1], screen[0], screen[1]);
-    // A new backing store is blank: the frame has to be painted again even if the size in
-    // CSS pixels stayed.
-    Module._web_forget_shown();
-    afterCommand();
   }
 
   // The window moved to a screen of another density (no resize comes with that).
@@ -368,12 +329,16 @@ Module.orbitrax = (function () {
     return 0;
   }
 
-  function randomSeed() {
+  // The seed the address asks for (?seed=, a whole number below 2^32), or a random one;
+  // `refused` when the address asks for one that is none.
+  function startSeed() {
     const fromUrl = new URLSearchParams(window.location.search).get('seed');
-    if (fromUrl !== null && /^[0-9]+$/.test(fromUrl)) return Number(fromUrl) >>> 0;
+    if (fromUrl !== null && /^[0-9]{1,10}$/.test(fromUrl) && Number(fromUrl) <= 0xffffffff) {
+      return { seed: Number(fromUrl), refused: false };
+    }
     const words = new Uint32Array(1);
     window.crypto.getRandomValues(words);
-    return words[0];
+    return { seed: words[0], refused: fromUrl !== null };
   }
 
   function start(target) {
@@ -382,24 +347,34 @@ Module.orbitrax = (function () {
     decoder = new TextDecoder();
     ctx.font = Font;
     const metrics = ctx.measureText('ĚŠČŘŽÝÁÍÉ');
-    if (typeof metrics.fontBoundingBoxAscent === 'number') ascent = metrics.fontBoundingBoxAscent;
+    if (typeof metrics.fontBoundingBoxAscent === 'number') {
+      ascent = metrics.fontBoundingBoxAscent;
+      lineHeight = Math.ceil(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
+    }
     const size = fitCanvas();
     const screen = screenSize();
-    Module._web_start(randomSeed(), size[0], size[1], screen[0], screen[1], decimalSeparator());
+    const seed = startSeed();
+    Module._web_start(seed.seed, size[0], size[1], screen[0], screen[1], decimalSeparator(),
+                      seed.refused ? 1 : 0);
     listen();
-    startTimer(Module._web_interval());
   }
 
   return {
     start: start,
+    // What the program asks of the page.
     replay: replay,
-    // Read-only: the program's state for tests, and whether the timer runs.
+    requestPaint: requestPaint,
+    scheduleTick: scheduleTick,
+    cancelTick: cancelTick,
+    armWake: armWake,
+    measure: measure,
+    copyText: function (text) { copyText = text; },
+    toggleFullScreen: toggleFullScreen,
+    savePicture: savePicture,
+    // Read-only: the program's state for tests.
     probe: function () {
-      const state = JSON.parse(Module.UTF8ToString(Module._web_probe()));
-      if (state !== null) state.timerActive = timer.active;
-      return state;
+      return JSON.parse(Module.UTF8ToString(Module._web_probe()));
     },
   };
 })();
 
-Module.orbitraxReplay = Module.orbitrax.replay;

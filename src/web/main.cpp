@@ -1,40 +1,116 @@
-// The web page's side of the program: the core behind a handful of functions that the page's
-// script calls for its events and its timer. Everything the program decides is decided by the
-// core; this file only carries events in and drawing commands out.
+// The web page's side of the program: the core's presenter behind a handful of functions that
+// the page's script calls for its events and timers, and the requests of the presenter carried
+// out through the page's script. Everything the program decides is decided by the core; this
+// file only carries events in and drawing commands out.
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 #include <string_view>
 
-#include "form.h"
-#include "frameloop.h"
-#include "input.h"
-#include "keyboard.h"
-#include "click.h"
-#include "mouse.h"
-#include "state.h"
+#include "picture.h"
+#include "presenter.h"
 #include "trans3d.h"
 #include "webcanvas.h"
 
+// What the page's script does for the program (glue.js).
+EM_JS(void, ReplayFrame, (const double* ops, int32_t count, const char* text, int32_t length),
+      { Module.orbitrax.replay(ops, count, text, length); });
+EM_JS(void, JsRequestPaint, (), { Module.orbitrax.requestPaint(); });
+EM_JS(void, JsScheduleTick, (double ms), { Module.orbitrax.scheduleTick(ms); });
+EM_JS(void, JsCancelTick, (), { Module.orbitrax.cancelTick(); });
+EM_JS(void, JsArmWake, (double ms), { Module.orbitrax.armWake(ms); });
+EM_JS(void, JsCopyText, (const char* text), { Module.orbitrax.copyText(UTF8ToString(text)); });
+EM_JS(void, JsToggleFullScreen, (), { Module.orbitrax.toggleFullScreen(); });
+EM_JS(void, JsSavePicture, (const char* name),
+      { Module.orbitrax.savePicture(UTF8ToString(name)); });
+// The extent of a line of text in the page's font: left, top, right, bottom.
+EM_JS(void, JsMeasureText, (const char* text, int32_t length, int32_t* out),
+      { Module.orbitrax.measure(UTF8ToString(text, length), out); });
+
+extern "C" void web_paint();
+
 namespace {
 
+double NowMs() { return emscripten_get_now(); }
+
+constexpr std::string_view SeedRefusedMessage =
+    "Parametr seed musí být celé číslo od 0 do 4294967295;\rtělesa začínají v náhodných polohách.";
+constexpr std::string_view PictureEncodeFailure = "prohlížeč obrázek nevytvořil";
+
+// The page as the presenter's host: the tick timer and the wake-up are the script's timeouts,
+// kept here so the presenter can ask how far the next tick is.
+class TWebHost : public TPresenterHost {
+public:
+    void Repaint(const TDamage&, TWhen when) override;
+    bool TickActive() const override { return tickActive; }
+    int32_t TickInterval() const override { return tickInterval; }
+    int64_t TickRemainingMs() const override {
+        return static_cast<int64_t>(std::max(tickDue - NowMs(), 0.0));
+    }
+    void StartTick(int32_t ms) override {
+        tickActive = true;
+        tickInterval = ms;
+        tickDue = NowMs() + ms;
+        tickScheduled = true;
+        JsScheduleTick(ms);
+    }
+    void SetTickInterval(int32_t ms) override { tickInterval = ms; }
+    void StopTick() override {
+        tickActive = false;
+        JsCancelTick();
+    }
+    void ArmWake(int64_t ms) override { JsArmWake(static_cast<double>(ms)); }
+    void CopyText(const std::string& text) override { JsCopyText(text.c_str()); }
+    void ToggleFullScreen() override { JsToggleFullScreen(); }
+    void SavePicture() override;
+
+    bool tickActive = false;
+    int32_t tickInterval = 0;
+    double tickDue = 0.0;
+    bool tickScheduled = false;  // a StartTick during the tick scheduled the next one
+    std::string pictureName;     // of the picture being saved
+};
+
+TTextExtent MeasureWebText(std::string_view text) {
+    int32_t box[4] = {};
+    JsMeasureText(text.data(), static_cast<int32_t>(text.size()), box);
+    return {box[0], box[1], box[2], box[3]};
+}
+
 struct TWebApp {
-    TState state;
-    TFrameLoop loop;
+    TWebHost host;
+    TPresenter presenter{host, MeasureWebText};
     TWebCommands commands;
-    int32_t screenWidth = 0;
-    int32_t screenHeight = 0;
-    uint64_t framesPainted = 0;
-    std::string clipboard;
     std::string probe;
 };
 
 TWebApp* app = nullptr;
+
+void TWebHost::Repaint(const TDamage&, TWhen when) {
+    if (when == TWhen::Now) {
+        web_paint();
+    } else {
+        JsRequestPaint();
+    }
+}
+
+void TWebHost::SavePicture() {
+    // Named by the local time, as on the desktop; the browser keeps earlier downloads of the
+    // same name apart itself.
+    const std::time_t t = std::time(nullptr);
+    const std::tm* local = std::localtime(&t);
+    if (local == nullptr) return;
+    pictureName = PictureFileName(local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
+                                  local->tm_hour, local->tm_min, local->tm_sec, 1);
+    JsSavePicture(pictureName.c_str());
+}
 
 // UTF-8 of one code point.
 std::string Utf8(char32_t c) {
@@ -94,145 +170,105 @@ TMouseButton ButtonOf(int32_t domButton) {
 
 }  // namespace
 
-// The page's script draws the commands onto the canvas (glue.js).
-EM_JS(void, ReplayFrame, (const double* ops, int32_t count, const char* text, int32_t length),
-      { Module.orbitraxReplay(ops, count, text, length); });
-
 extern "C" {
 
-// Creates the state; the first tick paints the first frame. `decimalSeparator` is the
-// browser's, for the messages.
+// Creates the program; the first paint shows the first frame. `decimalSeparator` is the
+// browser's, for the messages; `seedRefused` tells that the address asked for a seed that is
+// none, so the start is random and the page says so.
 EMSCRIPTEN_KEEPALIVE void web_start(uint32_t seed, int32_t width, int32_t height,
                                     int32_t screenWidth, int32_t screenHeight,
-                                    uint32_t decimalSeparator) {
+                                    uint32_t decimalSeparator, int32_t seedRefused) {
     delete app;
     app = new TWebApp;
     std::mt19937 random(seed);
-    FormCreate(app->state, random);
-    if (decimalSeparator != 0) app->state.DecimalSeparator = Utf8(decimalSeparator);
-    app->screenWidth = screenWidth;
-    app->screenHeight = screenHeight;
-    FormResize(app->state, width, height);
+    app->presenter.Start(random, decimalSeparator != 0 ? Utf8(decimalSeparator) : ".");
+    const TTime now = TClock::now();
+    if (seedRefused != 0) app->presenter.Notice(std::string(SeedRefusedMessage), now);
+    app->presenter.Resize(width, height, screenWidth, screenHeight, now);
 }
 
+// A new size of the canvas: its backing store is new and blank, so the frame is painted anew
+// even if the size in CSS pixels stayed.
 EMSCRIPTEN_KEEPALIVE void web_resize(int32_t width, int32_t height, int32_t screenWidth,
                                      int32_t screenHeight) {
-    app->screenWidth = screenWidth;
-    app->screenHeight = screenHeight;
-    FormResize(app->state, width, height);
+    const TTime now = TClock::now();
+    app->presenter.Resize(width, height, screenWidth, screenHeight, now);
+    app->presenter.SurfaceLost(now);
 }
 
-// Paints the frame now: the first paint also posts the about text.
+// Paints what the presenter asked for: the damaged rectangles of the frame, or all of it.
 EMSCRIPTEN_KEEPALIVE void web_paint() {
-    const TTime now = TClock::now();
-    FormPaint(app->state, now);
+    const TState& s = app->presenter.State();
+    const TPaintJob job = app->presenter.PaintRequested(TClock::now());
     app->commands.Clear();
     {
-        TWebCanvas canvas(app->commands, app->state.SurfaceWidth, app->state.SurfaceHeight,
-                          app->screenWidth, app->screenHeight);
-        PaintFrame(canvas, app->state, now);
+        TWebCanvas canvas(app->commands, s.SurfaceWidth, s.SurfaceHeight, 0, 0);
+        ReplayDamage(canvas, *job.List, *job.Damage);
     }
     ReplayFrame(app->commands.ops.data(), static_cast<int32_t>(app->commands.ops.size()),
                 app->commands.text.data(), static_cast<int32_t>(app->commands.text.size()));
-    FramePainted(app->loop, app->state, now);
-    ++app->framesPainted;
 }
 
-// The surface lost what it showed (a new backing store): the next refresh paints.
-EMSCRIPTEN_KEEPALIVE void web_forget_shown() { app->loop.HasShown = false; }
-
-// One tick of the timer: 0 paint (done here), 1 nothing to paint, 2 the timer may rest.
-EMSCRIPTEN_KEEPALIVE int32_t web_tick() {
-    switch (TickFrame(app->loop, app->state, TClock::now())) {
-        case TTickResult::Paint:
-            web_paint();
-            return 0;
-        case TTickResult::Skip:
-            return 1;
-        case TTickResult::Rest:
-            return 2;
-    }
-    return 1;
+// The tick timer's timeout; the next one is scheduled here, as a repeating timer would: a
+// tick that runs late delays the next, ticks never pile up.
+EMSCRIPTEN_KEEPALIVE void web_tick() {
+    TWebHost& host = app->host;
+    host.tickScheduled = false;
+    app->presenter.Tick(TClock::now());
+    if (!host.tickActive || host.tickScheduled) return;
+    const double now = NowMs();
+    host.tickDue = std::max(host.tickDue + host.tickInterval, now);
+    JsScheduleTick(host.tickDue - now);
 }
 
-// After a command: whether the surface has to be repainted at once.
-EMSCRIPTEN_KEEPALIVE int32_t web_refresh() {
-    return RefreshFrame(app->loop, app->state, TClock::now()) ? 1 : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE int32_t web_interval() { return TimerInterval(app->state); }
-
-EMSCRIPTEN_KEEPALIVE int32_t web_restart_timer_now(int32_t wanted, int32_t current,
-                                                   double remainingMs) {
-    return RestartTimerNow(wanted, current, RoundToInt64(remainingMs)) ? 1 : 0;
-}
-
-// Milliseconds until the message shown now expires, or 0.
-EMSCRIPTEN_KEEPALIVE double web_message_remaining_ms() {
-    const auto left = MessageRemaining(app->state, TClock::now());
-    return std::chrono::duration<double, std::milli>(left).count();
-}
-
-EMSCRIPTEN_KEEPALIVE double web_message_serial() {
-    return static_cast<double>(app->state.Info.FInfoSerial);
-}
+EMSCRIPTEN_KEEPALIVE void web_wake() { app->presenter.Wake(TClock::now()); }
 
 // A key: the DOM's keyCode (the same numbers as the virtual keys), the typed character and
-// the modifiers. Returns the TKeyAction the page has to carry out.
+// the modifiers. Returns the TKeyAction, which the page's key handler needs to know.
 EMSCRIPTEN_KEEPALIVE int32_t web_key(uint32_t keyCode, uint32_t character, uint32_t modifiers) {
     TKeyInput key;
     key.VirtualKey = keyCode <= 0xFFFF ? static_cast<uint16_t>(keyCode) : 0;
     key.Character = character <= 0x10FFFF ? static_cast<char32_t>(character) : 0;
     key.Modifiers = static_cast<uint8_t>(modifiers & 0xFF);
-    return static_cast<int32_t>(HandleKey(app->state, key, TClock::now()));
+    return static_cast<int32_t>(app->presenter.Key(key, TClock::now()));
 }
 
-// The text Ctrl+C puts on the clipboard; empty when no message is shown.
-EMSCRIPTEN_KEEPALIVE const char* web_clipboard_text() {
-    app->clipboard = ClipboardText(app->state, TClock::now());
-    return app->clipboard.c_str();
-}
-
-// `clicks` is the DOM's count of quick presses: 2 for the second press of a double click.
+// `clicks` is the DOM's count of quick presses: an even count is the second press of a
+// double click, which the desktop reports as a double click in place of the press.
 EMSCRIPTEN_KEEPALIVE void web_mouse_down(int32_t button, double x, double y, int32_t clicks) {
-    MousePress(app->state, ButtonOf(button), RoundToInt32(x), RoundToInt32(y), clicks >= 2);
+    const TTime now = TClock::now();
+    if (clicks >= 2 && clicks % 2 == 0) {
+        app->presenter.MouseDoubleClick(ButtonOf(button), RoundToInt32(x), RoundToInt32(y), now);
+    } else {
+        app->presenter.MousePress(ButtonOf(button), RoundToInt32(x), RoundToInt32(y), now);
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE void web_mouse_move(double x, double y) {
-    MouseMove(app->state, RoundToInt32(x), RoundToInt32(y), TClock::now());
+    app->presenter.MouseMove(RoundToInt32(x), RoundToInt32(y), TClock::now());
 }
 
-// Browsers do not tell their double-click interval; this is the desktops' usual one.
-constexpr std::chrono::milliseconds DoubleClickInterval{500};
-
-// Milliseconds until a click of this release is due, or -1 when it made none.
-EMSCRIPTEN_KEEPALIVE double web_mouse_up(int32_t button, double x, double y) {
-    const TTime now = TClock::now();
-    MouseRelease(app->state, ButtonOf(button) == TMouseButton::mbLeft, RoundToInt32(x),
-                 RoundToInt32(y), now, DoubleClickInterval);
-    if (!app->state.Click.Pending) return -1;
-    return std::chrono::duration<double, std::milli>(app->state.Click.Due - now).count();
+EMSCRIPTEN_KEEPALIVE void web_mouse_up(int32_t button, double x, double y) {
+    app->presenter.MouseRelease(ButtonOf(button), RoundToInt32(x), RoundToInt32(y), TClock::now());
 }
-
-// Runs the click that waited for the double-click interval. Returns -1 when none waits any
-// more, or the milliseconds it still has to wait.
-EMSCRIPTEN_KEEPALIVE double web_click_due() {
-    const TTime now = TClock::now();
-    ClickDue(app->state, now);
-    if (!app->state.Click.Pending) return -1;
-    return std::chrono::duration<double, std::milli>(app->state.Click.Due - now).count();
-}
-
-EMSCRIPTEN_KEEPALIVE void web_double_click() { pbPlochaDblClick(app->state); }
 
 EMSCRIPTEN_KEEPALIVE void web_wheel(double notches) {
-    pbPlochaMouseWheel(app->state, notches, TClock::now());
+    app->presenter.Wheel(notches, TClock::now());
+}
+
+// The browser has taken the picture that SavePicture asked for, or could not.
+EMSCRIPTEN_KEEPALIVE void web_picture_saved() {
+    app->presenter.PictureSaved(app->host.pictureName, TClock::now());
+}
+
+EMSCRIPTEN_KEEPALIVE void web_picture_failed() {
+    app->presenter.PictureFailed(PictureEncodeFailure, TClock::now());
 }
 
 // A read-only view of the state for the page's tests, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* web_probe() {
     if (app == nullptr) return "null";  // asked before the page has started the program
-    const TState& s = app->state;
+    const TState& s = app->presenter.State();
     std::string& out = app->probe;
     out = "{\"projScale\":";
     AppendJsonNumber(out, s.View.ProjScale);
@@ -257,7 +293,9 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe() {
     AppendJsonString(out, s.CentreName);
     out += ",\"message\":";
     AppendJsonString(out, InfoIsLive(s.Info, TClock::now()) ? s.Info.FInfoText : std::string());
-    out += ",\"framesPainted\":" + std::to_string(app->framesPainted);
+    out += ",\"framesPainted\":" + std::to_string(app->presenter.FramesPainted());
+    out += ",\"timerActive\":";
+    out += app->host.tickActive ? "true" : "false";
     out += ",\"planets\":[";
     for (size_t i = 0; i < s.Planets.size(); ++i) {
         const TPlanet& p = s.Planets[i];

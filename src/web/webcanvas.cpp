@@ -152,3 +152,14 @@ void TWebCanvas::TextOut(int64_t x, int64_t y, std::string_view text) {
                                      double(out_.text.size()), double(text.size())});
     out_.text += text;
 }
+
+void TWebCanvas::ClipTo(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    FlushPolyline();
+    out_.ops.insert(out_.ops.end(), {TWebCommands::opClip, double(left), double(top),
+                                     double(right) - left, double(bottom) - top});
+}
+
+void TWebCanvas::Unclip() {
+    FlushPolyline();
+    out_.ops.push_back(TWebCommands::opUnclip);
+}

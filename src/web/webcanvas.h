@@ -17,6 +17,8 @@ struct TWebCommands {
         opOval = 3,      // pen, brush, cx, cy, rx, ry, full, start, span (degrees, ccw)
         opPolygon = 4,   // pen, brush, n, then n points
         opText = 5,      // colour, x, top, offset and length in the text
+        opClip = 6,      // x, y, w, h: draw only there until opUnclip
+        opUnclip = 7,
     };
     std::vector<double> ops;
     std::string text;
@@ -51,6 +53,8 @@ public:
     void Pie(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3, int64_t x4,
              int64_t y4) override;
     void TextOut(int64_t x, int64_t y, std::string_view text) override;
+    void ClipTo(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void Unclip() override;
     int32_t ScreenWidth() const override { return screenWidth_; }
     int32_t ScreenHeight() const override { return screenHeight_; }
 

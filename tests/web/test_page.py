@@ -275,8 +275,15 @@ class Page(unittest.TestCase):
             self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                                         {"behavior": "allow", "downloadPath": folder})
             ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
-            picture = pathlib.Path(folder) / "orbitrax.png"
-            self.wait_for(lambda: picture.exists() and picture.stat().st_size > 0, "the download")
+            # Named by the local time, as on the desktop, and the message says so.
+            pictures = lambda: [p for p in pathlib.Path(folder).glob("orbitrax-*.png")
+                                if p.stat().st_size > 0]
+            self.wait_for(lambda: len(pictures()) == 1, "the download")
+            picture = pictures()[0]
+            self.assertRegex(picture.name, r"^orbitrax-\d{8}-\d{6}\.png$")
+            self.wait_for(lambda: self.probe()["message"].startswith("Obrázek uložen: orbitrax-"),
+                          "the message")
+            self.assertEqual(self.probe()["message"], "Obrázek uložen: " + picture.name)
             data = picture.read_bytes()
         self.assertEqual(data[:8], b"\x89PNG\r\n\x1a\n")
         width, height = struct.unpack(">II", data[16:24])

@@ -1,6 +1,8 @@
-// The law of partial repainting: a surface that was repainted only in the damage of every
-// frame is, byte for byte, the surface a full repaint of every frame gives. Both go through
-// ReplayDisplayList, the code the window's paint event runs, onto RGB32 images.
+// The law of partial repainting: a surface that was repainted only in the damage the window's
+// presenter asked for is, byte for byte, the surface a full repaint of every frame gives. The
+// presenter runs the window's frame loop (commands, ticks, its repaint requests); both images
+// are painted through ReplayDisplayList, the code the window's paint event runs, onto RGB32
+// images.
 
 #include <QFontMetrics>
 #include <QImage>
@@ -14,16 +16,62 @@
 #include <vector>
 
 #include "displaylist.h"
-#include "form.h"
 #include "frmsystem.h"
 #include "keyboard.h"
-#include "mouse.h"
+#include "presenter.h"
 #include "qtcanvas.h"
-#include "state.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// The window as the presenter sees it, painting into an image whatever it is asked to: at
+// once, or before the next tick for a request that may wait, as Qt folds them.
+class ImageHost : public TPresenterHost {
+public:
+    void Repaint(const TDamage&, TWhen when) override {
+        if (when == TWhen::Now) {
+            PaintNow();
+        } else {
+            later = true;
+        }
+    }
+    bool TickActive() const override { return tickActive; }
+    int32_t TickInterval() const override { return interval; }
+    int64_t TickRemainingMs() const override { return interval; }
+    void StartTick(int32_t ms) override {
+        tickActive = true;
+        interval = ms;
+    }
+    void SetTickInterval(int32_t ms) override { interval = ms; }
+    void StopTick() override { tickActive = false; }
+    void ArmWake(int64_t) override {}
+    void CopyText(const std::string&) override {}
+    void ToggleFullScreen() override {}
+    void SavePicture() override {}
+
+    void PaintNow() {
+        later = false;
+        const TPaintJob job = presenter->PaintRequested(*now);
+        const QSize size(job.List->Basis.Width, job.List->Basis.Height);
+        if (partial.size() != size) {
+            partial = QImage(size, QImage::Format_RGB32);
+            partial.fill(Qt::magenta);  // stands out wherever a repaint missed a pixel
+        }
+        if (!job.Damage->Everything) ++partialPaints;
+        QPainter painter(&partial);
+        painter.setFont(MessageFont());
+        ReplayDisplayList(painter, *job.List, *job.Damage);
+    }
+
+    TPresenter* presenter = nullptr;
+    const TTime* now = nullptr;
+    bool tickActive = false;
+    int32_t interval = 50;
+    bool later = false;
+    QImage partial;
+    int partialPaints = 0;
+};
 
 // A scene: its surface, how many frames, what the user does before each of them, and at least
 // how many frames repaint only in part (too few and the law was hardly put to the test).
@@ -31,135 +79,151 @@ struct Scene {
     const char* name;
     QSize size;
     int frames;
-    std::function<void(TState&, int, TTime)> act;
+    std::function<void(TPresenter&, int, TTime)> act;
     int minPartial = 0;
 };
 
-// Runs the frames of a scene and checks the law after each; returns how many frames were
-// repainted in part, to show that the law was put to the test.
+// Runs the frames of a scene and checks the law after each; returns how many paints were made
+// in part, to show that the law was put to the test.
 int RunScene(const Scene& scene, uint32_t seed) {
-    std::mt19937 random(seed);
-    TState s;
-    FormCreate(s, random);
-    FormResize(s, scene.size.width(), scene.size.height());
-    TTime now = TTime{} + 100h;
-    FormPaint(s, now);
-
     const QFont font = MessageFont();
     const QImage probe(1, 1, QImage::Format_RGB32);
     const QFontMetrics metrics(font, &probe);
-    QImage partial;
-    const TTextMeasure measure = [&](std::string_view t) { return MeasureText(metrics, t); };
-    TDisplayList lists[2];
-    TDisplayList* shown = nullptr;
-    TDisplayList* next = &lists[0];
-    TDamage damage;
-    int partialFrames = 0;
+    ImageHost host;
+    TPresenter presenter(host, [&](std::string_view t) { return MeasureText(metrics, t); });
+    TTime now = TTime{} + 100h;
+    host.presenter = &presenter;
+    host.now = &now;
+    std::mt19937 random(seed);
+    presenter.Start(random, ".");
+    presenter.Resize(scene.size.width(), scene.size.height(), 1920, 1080, now);
 
     for (int frame = 0; frame < scene.frames; ++frame) {
-        scene.act(s, frame, now);
-        StepFrame(s);
-        const int w = std::max(s.SurfaceWidth, 0);
-        const int h = std::max(s.SurfaceHeight, 0);
-        RecordFrame(*next, s, now, 1920, 1080, measure, shown);
-        ComputeDamage(shown, *next, damage);
-        shown = next;
-        next = shown == &lists[0] ? &lists[1] : &lists[0];
+        if (host.later) host.PaintNow();
+        scene.act(presenter, frame, now);
+        if (host.later) host.PaintNow();
+        if (host.tickActive) presenter.Tick(now);
         now += 50ms;
-        if (partial.size() != QSize(w, h)) {
-            partial = QImage(w, h, QImage::Format_RGB32);
-            partial.fill(Qt::magenta);  // stands out wherever a repaint missed a pixel
-        }
-        if (!damage.Everything && !damage.None()) ++partialFrames;
 
-        QImage full(w, h, QImage::Format_RGB32);
+        const TDisplayList* shown = presenter.Shown();
+        if (shown == nullptr) continue;
+        QImage full(host.partial.size(), QImage::Format_RGB32);
         full.fill(Qt::magenta);
-        static const TDamage everything = [] {
-            TDamage d;
-            d.Everything = true;
-            return d;
-        }();
-        using Pass = std::pair<QImage*, const TDamage*>;
-        for (auto [image, dmg] : {Pass{&full, &everything}, Pass{&partial, &damage}}) {
-            QPainter painter(image);
+        {
+            static const TDamage everything = [] {
+                TDamage d;
+                d.Everything = true;
+                return d;
+            }();
+            QPainter painter(&full);
             painter.setFont(font);
-            ReplayDisplayList(painter, *shown, *dmg);
+            ReplayDisplayList(painter, *shown, everything);
         }
-        if (partial != full) {
-            qWarning("scene %s, frame %d: %lld damage rectangles", scene.name, frame,
-                     static_cast<long long>(damage.Rects.size()));
+        if (host.partial != full) {
+            qWarning("scene %s, frame %d: %lld damage rectangles pending", scene.name, frame,
+                     static_cast<long long>(presenter.Pending().Rects.size()));
             return -1;
         }
     }
-    return partialFrames;
+    return host.partialPaints;
 }
 
-void Key(TState& s, char32_t key, TTime now) { FormKeyPress(s, key, now); }
+void Key(TPresenter& p, char32_t key, TTime now) {
+    TKeyInput k;
+    k.Character = key;
+    p.Key(k, now);
+}
+
+void KeyDown(TPresenter& p, uint16_t vk, TTime now) {
+    TKeyInput k;
+    k.VirtualKey = vk;
+    p.Key(k, now);
+}
+
+void DoubleClick(TPresenter& p, TTime now) {
+    p.MouseDoubleClick(TMouseButton::mbLeft, 5, 700, now);
+    p.MouseRelease(TMouseButton::mbLeft, 5, 700, now);
+}
 
 std::vector<Scene> Scenes() {
     return {
-        {"running", {1280, 800}, 60, [](TState&, int, TTime) {}, 55},
-        {"following Earth with its Moon's facts", {1280, 800}, 30,
-         [](TState& s, int f, TTime now) {
+        {"running", {1280, 800}, 60, [](TPresenter&, int, TTime) {}, 55},
+        {"following Earth with its Moon's facts",
+         {1280, 800},
+         30,
+         [](TPresenter& s, int f, TTime now) {
              if (f == 3) Key(s, U'z', now);
              if (f == 10) Key(s, U'1', now);
              if (f == 20) Key(s, U'x', now);  // free centre: the origin stands still again
          },
          10},
-        {"labels, fast motion, messages", {1280, 800}, 80,
-         [](TState& s, int f, TTime now) {
+        {"labels, fast motion, messages",
+         {1280, 800},
+         80,
+         [](TPresenter& s, int f, TTime now) {
              if (f == 0) Key(s, U'l', now);
              if (f == 2) {
-                 for (int i = 0; i < 5; ++i) FormKeyDown(s, VK_INSERT, now);
+                 for (int i = 0; i < 5; ++i) KeyDown(s, VK_INSERT, now);
              }
              if (f == 10) Key(s, U'j', now);
              if (f == 12) Key(s, U'x', now);
              if (f == 14) Key(s, U'3', now);
-             if (f == 30) FormKeyDown(s, VK_F1, now);
+             if (f == 30) KeyDown(s, VK_F1, now);
              if (f == 50) Key(s, U'h', now);
-             if (f == 60) FormKeyDown(s, VK_DELETE, now);
+             if (f == 60) KeyDown(s, VK_DELETE, now);
          },
          25},
-        {"zoom, drag, toggles, pause, Esc", {1280, 800}, 70,
-         [](TState& s, int f, TTime now) {
-             if (f == 2) pbPlochaMouseWheel(s, 3.0, now);
-             if (f == 6) pbPlochaMouseDown(s, TMouseButton::mbLeft, 600, 400);
-             if (f > 6 && f < 12) pbPlochaMouseMove(s, 600 + 7 * (f - 6), 400 - 3 * (f - 6), now);
-             if (f == 12) pbPlochaMouseUp(s);
-             if (f == 14) pbPlochaMouseDown(s, TMouseButton::mbRight, 600, 400);
-             if (f > 14 && f < 20) pbPlochaMouseMove(s, 600 + 11 * (f - 14), 400 + 5 * (f - 14), now);
-             if (f == 20) pbPlochaMouseUp(s);
+        {"zoom, drag, toggles, pause, Esc",
+         {1280, 800},
+         70,
+         [](TPresenter& s, int f, TTime now) {
+             if (f == 2) s.Wheel(3.0, now);
+             if (f == 6) s.MousePress(TMouseButton::mbLeft, 600, 400, now);
+             if (f > 6 && f < 12) s.MouseMove(600 + 7 * (f - 6), 400 - 3 * (f - 6), now);
+             if (f == 12) s.MouseRelease(TMouseButton::mbLeft, 635, 385, now);
+             if (f == 14) s.MousePress(TMouseButton::mbRight, 600, 400, now);
+             if (f > 14 && f < 20) s.MouseMove(600 + 11 * (f - 14), 400 + 5 * (f - 14), now);
+             if (f == 20) s.MouseRelease(TMouseButton::mbRight, 655, 425, now);
              if (f == 24) Key(s, U' ', now);
              if (f == 30) Key(s, U' ', now);
-             if (f == 34) pbPlochaDblClick(s);
-             if (f == 44) pbPlochaDblClick(s);
+             if (f == 34) DoubleClick(s, now);
+             if (f == 44) DoubleClick(s, now);
              if (f == 50) Key(s, KeyEscape, now);
          },
          40},
-        {"extreme zoom on Jupiter", {1280, 800}, 40,
-         [](TState& s, int f, TTime now) {
+        {"extreme zoom on Jupiter",
+         {1280, 800},
+         40,
+         [](TPresenter& s, int f, TTime now) {
              if (f == 0) Key(s, U'j', now);
-             if (f == 2) pbPlochaMouseWheel(s, 90.0, now);
+             if (f == 2) s.Wheel(90.0, now);
              if (f == 10) Key(s, U'x', now);
-             if (f == 20) pbPlochaMouseWheel(s, 60.0, now);
+             if (f == 20) s.Wheel(60.0, now);
              // Paused, messages come and go over discs far larger than the surface.
-             if (f == 25) pbPlochaDblClick(s);
-             if (f == 28) FormKeyDown(s, VK_F1, now);
+             if (f == 25) DoubleClick(s, now);
+             if (f == 28) KeyDown(s, VK_F1, now);
              if (f == 34) Key(s, U'h', now);
          },
          2},
-        {"small window", {800, 600}, 50,
-         [](TState& s, int f, TTime now) {
+        {"small window",
+         {800, 600},
+         50,
+         [](TPresenter& s, int f, TTime now) {
              if (f == 5) Key(s, U'l', now);
-             if (f == 20) FormKeyDown(s, VK_INSERT, now);
+             if (f == 20) KeyDown(s, VK_INSERT, now);
          },
          40},
-        {"full HD, resized", {1920, 1080}, 30,
-         [](TState& s, int f, TTime) {
-             if (f == 15) FormResize(s, 1000, 700);
+        {"full HD, resized",
+         {1920, 1080},
+         30,
+         [](TPresenter& s, int f, TTime now) {
+             if (f == 15) s.Resize(1000, 700, 1920, 1080, now);
          },
          25},
-        {"4K", {3840, 2160}, 12, [](TState& s, int f, TTime now) {
+        {"4K",
+         {3840, 2160},
+         12,
+         [](TPresenter& s, int f, TTime now) {
              if (f == 1) Key(s, U'l', now);
          },
          8},
@@ -197,8 +261,8 @@ void TestDamage::randomSequences() {
     // Random user actions between frames, from a seeded generator.
     for (uint32_t seed : {1u, 2u, 3u}) {
         std::mt19937 pick(seed);
-        const Scene scene{"random", {1024, 768}, 150, [&pick](TState& s, int, TTime now) {
-                              const char32_t keys[] = {U'z', U'j', U's', U'x', U'l', U' ',
+        const Scene scene{"random", {1024, 768}, 150, [&pick](TPresenter& s, int, TTime now) {
+                              const char32_t keys[] = {U'z', U'j', U's', U'x', U'l',     U' ',
                                                        U'0', U'1', U'2', U'h', KeyEscape};
                               const uint16_t vks[] = {VK_INSERT, VK_DELETE, VK_HOME, VK_END, VK_F1};
                               switch (pick() % 12) {
@@ -206,14 +270,13 @@ void TestDamage::randomSequences() {
                                       Key(s, keys[pick() % std::size(keys)], now);
                                       break;
                                   case 1:
-                                      FormKeyDown(s, vks[pick() % std::size(vks)], now);
+                                      KeyDown(s, vks[pick() % std::size(vks)], now);
                                       break;
                                   case 2:
-                                      pbPlochaMouseWheel(s, static_cast<double>(pick() % 7) - 3.0,
-                                                         now);
+                                      s.Wheel(static_cast<double>(pick() % 7) - 3.0, now);
                                       break;
                                   case 3:
-                                      pbPlochaDblClick(s);
+                                      DoubleClick(s, now);
                                       break;
                                   default:
                                       break;  // mostly plain frames, which damage the least
