@@ -13,6 +13,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=private-x.sh
+. "$root/scripts/private-x.sh"
 build=${1:-$root/build/release}
 size=${SIZE:-1920x1080}
 case_=${CASE:-running}
@@ -30,14 +32,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-n=120
-while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-Xvfb :$n -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=:$n QT_QPA_PLATFORM=xcb ORBITRAX_FPS_LOG=1
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
+private_x_start "$size" || { echo "callgrind-tick: $private_x_error" >&2; exit 2; }
+export DISPLAY=$private_x_display QT_QPA_PLATFORM=xcb ORBITRAX_FPS_LOG=1
 sleep 1
 
 # per_tick NAME SLOT PROGRAM [ARGS...]: prints "instructions-per-call calls".

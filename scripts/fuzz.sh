@@ -3,22 +3,21 @@
 #   fuzz_events  the core: event sequences through the key mapping and the frame loop, every
 #                frame recorded and checked
 #   fuzz_window  the real window on Qt's offscreen platform, painting into an image
-# Without a target both run, one after the other. Builds in build-fuzz with clang; works on a
-# copy of the seed corpora, so the committed ones never grow. Exits non-zero on a crash, a
-# sanitizer report, a hang or a broken invariant; the input that did it is left in
-# build-fuzz/artifacts/.
+# Without a target both run, one after the other. FUZZ_SECONDS sets the time when no argument
+# does. Builds with clang in build/fuzz (the fuzz preset); works on a copy of the seed corpora,
+# so the committed ones never grow. Exits non-zero on a crash, a sanitizer report, a hang or a
+# broken invariant; the input that did it is left in build/fuzz/artifacts/.
 set -euo pipefail
 
-seconds="${1:-60}"
+seconds="${1:-${FUZZ_SECONDS:-60}}"
 targets=("${2:-fuzz_events}")
 [ $# -ge 2 ] || targets=(fuzz_events fuzz_window)
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$root/build-fuzz"
+build="$root/build/fuzz"
 
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DORBITRAX_BUILD_FUZZ=ON -DORBITRAX_BUILD_APP=ON -DORBITRAX_BUILD_TESTS=OFF \
-    -DORBITRAX_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
+cd "$root"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target "${targets[@]}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -16,6 +16,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=private-x.sh
+. "$root/scripts/private-x.sh"
 build=${1:-$root/build/release}
 rounds=${ROUNDS:-6}
 window=${WINDOW:-5}
@@ -37,15 +39,11 @@ trap cleanup EXIT
 hz=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 
-# server SIZE: starts Xvfb and openbox on a free display; prints "display xvfb-pid".
+# server SIZE: starts Xvfb and openbox on a free display; sets $display and $xvfb.
 server() {
-    local n=140
-    while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-    Xvfb :$n -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
-    local x=$!
-    for _ in $(seq 50); do DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    DISPLAY=:$n openbox >/dev/null 2>&1 &
-    echo ":$n $x $!"
+    private_x_start "$1" || { echo "measure-paired: $private_x_error" >&2; exit 2; }
+    display=$private_x_display
+    xvfb=$private_x_server
 }
 
 start() {  # DISPLAY PROGRAM [ARGS...]: sets $pid
@@ -86,9 +84,10 @@ reading() {
 }
 
 for size in $sizes; do
-    read -r dA xA oA < <(server "$size")
-    read -r dB xB oB < <(server "$size")
-    pids+=($xA $oA $xB $oB)
+    server "$size"
+    dA=$display xA=$xvfb
+    server "$size"
+    dB=$display xB=$xvfb
     sleep 1
     : >"$work/readings"
     for r in $(seq "$rounds"); do
@@ -143,5 +142,5 @@ for name, rs in rows.items():
         statistics.median(xs), min(xs), max(xs)))
 print()
 EOF
-    stop "$oA"; stop "$oB"; stop "$xA"; stop "$xB"
+    private_x_stop
 done

@@ -18,6 +18,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=private-x.sh
+. "$root/scripts/private-x.sh"
 build=${1:-$root/build/release}
 window=${WINDOW:-10}
 runs=${RUNS:-5}
@@ -43,15 +45,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-n=90
-while [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-Xvfb :$n -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-pids+=($xvfb)
-export DISPLAY=:$n
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
+private_x_start 1920x1080x24 || { echo "measure-performance: $private_x_error" >&2; exit 2; }
+xvfb=$private_x_server
+export DISPLAY=$private_x_display
 sleep 1
 
 hz=$(getconf CLK_TCK)
@@ -115,7 +111,7 @@ measure() {
 declare -A result
 row() { printf '| %-34s | %9s | %8s | %8s | %8s |\n' "$@"; }
 
-echo "Machine: $(nproc) CPUs, $(uname -r); window ${window} s; X server :$n 1920x1080x24 + openbox"
+echo "Machine: $(nproc) CPUs, $(uname -r); window ${window} s; X server $DISPLAY 1920x1080x24 + openbox"
 echo
 echo "## Frame pacing and CPU (process; X server alongside)"
 row "run" "interval" "fps" "CPU %" "Xvfb %"

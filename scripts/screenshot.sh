@@ -7,6 +7,8 @@
 # SIZE sets the screen (default 1280x800).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=private-x.sh
+. scripts/private-x.sh
 
 size=${SIZE:-1280x800}
 out=docs/screenshot.png
@@ -29,20 +31,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "screenshot: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+private_x_start "$size" "$work" || { echo "screenshot: Xvfb did not start: $private_x_error" >&2; exit 1; }
+export DISPLAY=$private_x_display
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
-
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
 
 "$prog" >"$work/orbitrax.log" 2>&1 &
 pids+=($!)

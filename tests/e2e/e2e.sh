@@ -9,6 +9,8 @@
 set -u
 
 prog=${1:?usage: e2e.sh PROGRAM}
+# shellcheck source=../../scripts/private-x.sh
+. "$(dirname "$0")/../../scripts/private-x.sh"
 readonly Skip=77
 readonly Orbit='#4E4E4E' Yellow='#FFFF00' Blue='#0000FF' White='#FFFFFF' Status='#8C8C8C'
 readonly MoonGrey='#808080'
@@ -17,7 +19,7 @@ if ! command -v Xvfb >/dev/null; then
     echo "e2e: SKIP: Xvfb is not installed, so no X server can be started (scripts/install-deps.sh installs it)"
     exit $Skip
 fi
-for tool in openbox xdotool xprop xwininfo convert compare import identify; do
+for tool in openbox xdotool xdpyinfo xprop xwininfo convert compare import identify; do
     command -v $tool >/dev/null || {
         echo "e2e: $tool is missing: run scripts/install-deps.sh" >&2
         exit 1
@@ -29,7 +31,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/orbitrax-e2e.XXXXXX")
 pids=()
 failures=0
 cleanup() {
-    # The program first, then the window manager, then the server they talk to.
+    # The program; the window manager and the server go after it (scripts/private-x.sh).
     local i
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null; done
@@ -49,29 +51,14 @@ check() {  # check DESCRIPTION CONDITION...
     fi
 }
 
-# ---- the X server, on a display it picks itself, so parallel runs never collide
+# ---- the X server, with its window manager
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "${pids[0]}" 2>/dev/null || break
-    sleep 0.05
-done
-if [ ! -s "$work/display" ]; then
-    echo "e2e: SKIP: Xvfb could not be started here: $(tail -n 3 "$work/xvfb.log" | tr '\n' ' ')"
+if ! private_x_start 1920x1080x24 "$work"; then
+    echo "e2e: SKIP: Xvfb could not be started here: $private_x_error"
     exit $Skip
 fi
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+export DISPLAY=$private_x_display
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
 
 # ---- the program
 
