@@ -9,7 +9,8 @@
 // Index
 //   1. Planets: the approximate Keplerian elements of JPL, solved for the true longitude.
 //   2. The Moon: the largest terms of the lunar theory in Meeus's book, brought to J2000.
-//   3. The other moons: their mean direction from the rotation models of the IAU.
+//   3. The other moons: Jupiter's from JPL's mean elements, the rest from the rotation models
+//      of the IAU, which turn each moon's prime meridian towards its planet.
 //   4. Time scales, the picture's angles and the position table.
 
 namespace {
@@ -256,7 +257,8 @@ struct TRotation {
     double W = 0.0;  // the prime meridian from the equator's ascending node on the ICRF equator
 };
 
-// The moons' rotation at d days and T centuries from J2000 (TDB), indexed like the moon table.
+// The moons' rotation at d days and T centuries from J2000 (TDB), indexed like the moon table;
+// Saturn's, Uranus's, Neptune's and Pluto's moons.
 TRotation MoonRotation(int moon, double d, double T) {
     TRotation r;
     auto sinSum = [](double angle, std::initializer_list<double> k) {
@@ -269,33 +271,7 @@ TRotation MoonRotation(int moon, double d, double T) {
         for (double c : k) s += c * CosD(n++ * angle);
         return s;
     };
-    // Jupiter's nutation-precession angles J3 to J8.
-    const double J3 = 283.90 + 4850.7 * T, J4 = 355.80 + 1191.3 * T, J5 = 119.90 + 262.1 * T;
-    const double J6 = 229.80 + 64.3 * T, J7 = 352.25 + 2382.6 * T, J8 = 113.35 + 6070.0 * T;
     switch (moon) {
-        case 1:  // Io
-            r = {268.05 - 0.009 * T + 0.094 * SinD(J3) + 0.024 * SinD(J4),
-                 64.50 + 0.003 * T + 0.040 * CosD(J3) + 0.011 * CosD(J4),
-                 200.39 + 203.4889538 * d - 0.085 * SinD(J3) - 0.022 * SinD(J4)};
-            break;
-        case 2:  // Europa
-            r = {268.08 - 0.009 * T + 1.086 * SinD(J4) + 0.060 * SinD(J5) + 0.015 * SinD(J6) +
-                     0.009 * SinD(J7),
-                 64.51 + 0.003 * T + 0.468 * CosD(J4) + 0.026 * CosD(J5) + 0.007 * CosD(J6) +
-                     0.002 * CosD(J7),
-                 36.022 + 101.3747235 * d - 0.980 * SinD(J4) - 0.054 * SinD(J5) - 0.014 * SinD(J6) -
-                     0.008 * SinD(J7)};
-            break;
-        case 3:  // Ganymede
-            r = {268.20 - 0.009 * T - 0.037 * SinD(J4) + 0.431 * SinD(J5) + 0.091 * SinD(J6),
-                 64.57 + 0.003 * T - 0.016 * CosD(J4) + 0.186 * CosD(J5) + 0.039 * CosD(J6),
-                 44.064 + 50.3176081 * d + 0.033 * SinD(J4) - 0.389 * SinD(J5) - 0.082 * SinD(J6)};
-            break;
-        case 4:  // Callisto
-            r = {268.72 - 0.009 * T - 0.068 * SinD(J5) + 0.590 * SinD(J6) + 0.010 * SinD(J8),
-                 64.83 + 0.003 * T - 0.029 * CosD(J5) + 0.254 * CosD(J6) - 0.004 * CosD(J8),
-                 259.51 + 21.5710715 * d + 0.061 * SinD(J5) - 0.533 * SinD(J6) - 0.009 * SinD(J8)};
-            break;
         case 5: {  // Tethys
             const double S4 = 300.00 - 7225.9 * T, S5 = 316.45 + 506.2 * T;
             r = {40.66 - 0.036 * T + 9.66 * SinD(S4), 83.52 - 0.004 * T - 1.09 * CosD(S4),
@@ -363,8 +339,51 @@ constexpr double TitanEccentricity = 0.0288;
 constexpr double TitanPericentreJ2000 = 28.060 + 180.532;
 constexpr double TitanApsidalDegreesPerDay = 360.0 / (703.0 * 365.25);
 
+// The Galilean moons' mean elements on their Laplace planes from JPL Solar System Dynamics,
+// "Planetary Satellite Mean Elements" (epoch 1997-01-16.00 TT, JD 2450464.5): mean longitude
+// L = node + argument of periapsis + mean anomaly, its rate, the inclination and the node,
+// the angles counted from the Laplace plane's ascending node on the ICRF equator. They place
+// the moons some degrees better than the prime meridians of their rotation models, which are
+// tied to craters and pass the sub-Jupiter point only roughly.
+struct TLaplaceElements {
+    double L, n, i, Node;   // degrees, degrees per day
+    double Alpha0, Delta0;  // the Laplace plane's pole in the ICRF
+};
+constexpr double GalileanEpoch = 2450464.5;
+constexpr TLaplaceElements GalileanElements[] = {
+    {470.127, 203.4889583, 0.036, 43.977, 268.05, 64.50},   // Io
+    {479.092, 101.3747242, 0.466, 219.106, 268.08, 64.51},  // Europa
+    {573.509, 50.3176072, 0.177, 63.552, 268.20, 64.57},    // Ganymede
+    {532.899, 21.5710728, 0.192, 298.848, 268.72, 64.83},   // Callisto
+};
+
+// A direction given in the frame of a pole (x to the pole's equator's ascending node on the
+// ICRF equator, z to the pole), projected on the ecliptic of J2000: its longitude.
+double EclipticLongitudeInPoleFrame(double alpha0, double delta0, double x, double y, double z) {
+    const double ca = CosD(alpha0), sa = SinD(alpha0);
+    const double cd = CosD(delta0), sd = SinD(delta0);
+    // The node N, the vector M a quarter turn on along the equator, and the pole Z.
+    const double nx = -sa, ny = ca, nz = 0.0;
+    const double mx = -sd * ca, my = -sd * sa, mz = cd;
+    const double zx = cd * ca, zy = cd * sa, zz = sd;
+    const double ix = x * nx + y * mx + z * zx;
+    const double iy = x * ny + y * my + z * zy;
+    const double iz = x * nz + y * mz + z * zz;
+    // From the ICRF equator to the ecliptic of J2000.
+    const double ye = CosD(ObliquityJ2000) * iy + SinD(ObliquityJ2000) * iz;
+    return Wrap360(std::atan2(ye, ix) * DegreesPerRadian);
+}
+
 // The projected direction on the ecliptic of J2000 from the planet to the moon.
-double MoonDirection(int moon, double d, double T) {
+double MoonDirection(int moon, double jd, double d, double T) {
+    if (moon >= 1 && moon <= 4) {
+        const TLaplaceElements& g = GalileanElements[moon - 1];
+        const double u = g.L + g.n * (jd - GalileanEpoch) - g.Node;  // argument of latitude
+        const double cn = CosD(g.Node), sn = SinD(g.Node), ci = CosD(g.i), si = SinD(g.i);
+        const double cu = CosD(u), su = SinD(u);
+        return EclipticLongitudeInPoleFrame(g.Alpha0, g.Delta0, cn * cu - sn * su * ci,
+                                            sn * cu + cn * su * ci, su * si);
+    }
     const TRotation r = MoonRotation(moon, d, T);
     double W = r.W;
     if (moon == 8) {
@@ -372,20 +391,8 @@ double MoonDirection(int moon, double d, double T) {
         const double pericentre = TitanPericentreJ2000 + TitanApsidalDegreesPerDay * d;
         W += 2.0 * TitanEccentricity * DegreesPerRadian * SinD(meanLongitude - pericentre);
     }
-    const double ca = CosD(r.Alpha0), sa = SinD(r.Alpha0);
-    const double cd = CosD(r.Delta0), sd = SinD(r.Delta0);
-    // The equator's ascending node N and the vector a quarter turn on along the equator.
-    const double nx = -sa, ny = ca, nz = 0.0;
-    const double mx = -sd * ca, my = -sd * sa, mz = cd;
-    const double cw = CosD(W), sw = SinD(W);
     // The moon lies opposite its prime meridian, seen from the planet.
-    const double x = -(cw * nx + sw * mx);
-    const double y = -(cw * ny + sw * my);
-    const double z = -(cw * nz + sw * mz);
-    // From the ICRF equator to the ecliptic of J2000.
-    const double ce = CosD(ObliquityJ2000), se = SinD(ObliquityJ2000);
-    const double ye = ce * y + se * z;
-    return Wrap360(std::atan2(ye, x) * DegreesPerRadian);
+    return EclipticLongitudeInPoleFrame(r.Alpha0, r.Delta0, -CosD(W), -SinD(W), 0.0);
 }
 
 }  // namespace
@@ -399,7 +406,8 @@ TSkyAngles EclipticLongitudes(double jdTt) {
     for (int i = 1; i < PlanetCount; ++i)
         a.Planets[static_cast<size_t>(i)] = PlanetLongitudeAt(i, jdTt);
     a.Moons[0] = MoonLongitude(T);
-    for (int k = 1; k < MoonCount; ++k) a.Moons[static_cast<size_t>(k)] = MoonDirection(k, d, T);
+    for (int k = 1; k < MoonCount; ++k)
+        a.Moons[static_cast<size_t>(k)] = MoonDirection(k, jdTt, d, T);
     return a;
 }
 
