@@ -2,6 +2,8 @@
 // Czech form of a moment, and the texts the date entry and --datum accept and refuse.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -74,6 +76,31 @@ TEST(Calendar, LocalTimeAddsTheZonesOffset) {
     EXPECT_EQ(LocalCivil(JdFromCivil({2020, 6, 30, 22, 30}), prague), (TCivil{2020, 7, 1, 0, 30}));
     EXPECT_EQ(LocalCivil(winter, ZeroUtcOffset), CivilFromJd(winter));
 }
+
+#if !defined(__EMSCRIPTEN__)
+// The default offset reads the platform's zone: pinned here to Prague through TZ.
+TEST(Calendar, LocalUtcOffsetFollowsTheZonesRules) {
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved != nullptr ? saved : "";
+    setenv("TZ", "Europe/Prague", 1);
+    tzset();
+    EXPECT_EQ(LocalUtcOffset(JdFromCivil({2020, 12, 21, 16, 14})), 3600);
+    EXPECT_EQ(LocalUtcOffset(JdFromCivil({2020, 7, 1, 12, 0})), 7200);
+    // Summer time began at 01:00 UT on 29. 3. 2020.
+    EXPECT_EQ(LocalUtcOffset(JdFromCivil({2020, 3, 29, 0, 59})), 3600);
+    EXPECT_EQ(LocalUtcOffset(JdFromCivil({2020, 3, 29, 1, 0})), 7200);
+    EXPECT_EQ(LocalCivil(JdFromCivil({2020, 12, 21, 16, 14}), LocalUtcOffset),
+              (TCivil{2020, 12, 21, 17, 14}));
+    EXPECT_EQ(LocalCivil(UtFromLocal({2020, 7, 1, 0, 30}, LocalUtcOffset), LocalUtcOffset),
+              (TCivil{2020, 7, 1, 0, 30}));
+    if (saved != nullptr) {
+        setenv("TZ", previous.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+}
+#endif
 
 TEST(Calendar, DateTextsAcceptedAndRefused) {
     struct Case {

@@ -107,7 +107,9 @@ TCivil CivilFromJd(double jd) {
 }
 
 int32_t LocalUtcOffset(double jdUt) {
-    const double seconds = std::floor((jdUt - UnixEpochJd) * SecondsPerDay);
+    // To the nearest second: a Julian Date of a whole minute lies a hair off it in binary, and
+    // the zone's changes fall on whole minutes.
+    const double seconds = std::round((jdUt - UnixEpochJd) * SecondsPerDay);
     const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm local{};
     const std::tm* got = std::localtime(&t);
