@@ -2,6 +2,7 @@
 // tests/ephemeris_oracle.py), at alignments that the oracle timed, and the moons' senses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -66,9 +67,42 @@ TEST(Ephemeris, TheEarthAtTheMarchEquinoxOf2024) {
                 0.02);
 }
 
-// No oracle for the moons other than the Moon is at hand; what is held is the sense of each
-// orbit seen from the ecliptic's north and the period, both published facts: Uranus's moons
-// (the planet's rotation axis lies 98 degrees from its orbit's), Triton and Charon run
+// Jupiter's moons against another theory: the mean longitudes of Lieske's E5 (Astronomy and
+// Astrophysics Supplement 129, 205, 1998, as quoted in Meeus, "Astronomical Algorithms",
+// ch. 44), t days from JD 2443000.5, counted from the equinox of B1950.0, 0.698 degrees (50
+// years of general precession) behind J2000's. Mean against mean, so within the 1 degree that
+// the equations of centre and the resonance terms, left out of both, may add.
+TEST(Ephemeris, JupitersMoonsKeepTheMeanLongitudesOfE5) {
+    struct Case {
+        const char* name;
+        double l0, rate;
+    };
+    const Case cases[] = {
+        {"Io", 106.077187, 203.48895579033},
+        {"Europa", 175.731615, 101.37472473479},
+        {"Ganymed", 120.558829, 50.31760920702},
+        {"Kallisto", 84.444587, 21.57107117668},
+    };
+    double worst = 0.0;
+    for (double jd = JdFromCivil({1800, 1, 1, 0, 0}); jd < JdFromCivil({2100, 1, 1, 0, 0});
+         jd += 1234.567) {
+        const TSkyAngles a = EclipticLongitudes(jd);
+        for (size_t k = 0; k < 4; ++k) {
+            const Case& c = cases[k];
+            SCOPED_TRACE(std::string(c.name) + " at JD " + std::to_string(jd));
+            ASSERT_EQ(MoonConstants[k + 1].Name, c.name);
+            const double e5 = c.l0 + c.rate * (jd - 2443000.5) + 0.698;
+            const double error = std::fabs(Difference(a.Moons[k + 1], std::fmod(e5, 360.0)));
+            EXPECT_LE(error, 1.0);
+            worst = std::max(worst, error);
+        }
+    }
+    std::printf("worst difference of Jupiter's moons from E5: %.3f deg\n", worst);
+}
+
+// No oracle for Saturn's, Uranus's, Neptune's and Pluto's moons is at hand; what is held is the
+// sense of each orbit seen from the ecliptic's north and the period, both published facts: Uranus's
+// moons (the planet's rotation axis lies 98 degrees from its orbit's), Triton and Charon run
 // clockwise, the rest counter-clockwise.
 TEST(Ephemeris, MoonsCircleTheirPlanetsInTheirSenseAndPeriod) {
     struct Case {
