@@ -343,8 +343,9 @@ constexpr double TitanApsidalDegreesPerDay = 360.0 / (703.0 * 365.25);
 // "Planetary Satellite Mean Elements" (epoch 1997-01-16.00 TT, JD 2450464.5): mean longitude
 // L = node + argument of periapsis + mean anomaly, its rate, the inclination and the node,
 // the angles counted from the Laplace plane's ascending node on the ICRF equator. They place
-// the moons some degrees better than the prime meridians of their rotation models, which are
-// tied to craters and pass the sub-Jupiter point only roughly.
+// the moons up to two degrees closer than the prime meridians of their rotation models, which
+// are tied to craters and pass the sub-Jupiter point only roughly. The equations of centre are
+// left out: the largest, Europa's, moves it by up to 1.1 degrees about its mean place.
 struct TLaplaceElements {
     double L, n, i, Node;   // degrees, degrees per day
     double Alpha0, Delta0;  // the Laplace plane's pole in the ICRF
