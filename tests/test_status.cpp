@@ -37,7 +37,7 @@ TEST(StatusText, ReadsTheStateInCzech) {
     const Case cases[] = {
         {"at start", [](TState&) {},
          "volný střed · 1,0 dne/snímek · 20,0 dne/s · uplynulo 0 dní · interval 50 ms · "
-         "měřítko 0,0001330 · h – nápověda"},
+         "měřítko 0,0001330 · t – skutečné polohy · h – nápověda"},
         {"the Earth followed, paused, one day gone",
          [](TState& s) {
              FormKeyPress(s, U'z', T0);
@@ -45,7 +45,7 @@ TEST(StatusText, ReadsTheStateInCzech) {
              s.Status.ElapsedDays = 1.9;
          },
          "Země ve středu · pozastaveno · uplynul 1 den · interval 50 ms · měřítko 0,0001330 · "
-         "h – nápověda"},
+         "t – skutečné polohy · h – nápověda"},
         {"free centre after x, backwards at 5 ms, after reset scale",
          [](TState& s) {
              FormKeyPress(s, U'j', T0);
@@ -56,7 +56,7 @@ TEST(StatusText, ReadsTheStateInCzech) {
              s.Status.ElapsedDays = -3.7;
          },
          "volný střed · -2,0 dne/snímek · -400,0 dne/s · uplynuly -3 dny · interval 5 ms · "
-         "měřítko 0,0001000 · h – nápověda"},
+         "měřítko 0,0001000 · t – skutečné polohy · h – nápověda"},
         {"the Sun followed, a tenth of a day at 250 ms",
          [](TState& s) {
              FormKeyPress(s, U's', T0);
@@ -65,7 +65,7 @@ TEST(StatusText, ReadsTheStateInCzech) {
              s.Status.ElapsedDays = 365.25;
          },
          "Slunce ve středu · 0,1 dne/snímek · 0,4 dne/s · uplynulo 365 dní · interval 250 ms · "
-         "měřítko 0,0001330 · h – nápověda"},
+         "měřítko 0,0001330 · t – skutečné polohy · h – nápověda"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

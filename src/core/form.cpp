@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "bodies.h"
+#include "datemode.h"
 #include "painter.h"
 #include "state.h"
 #include "status.h"
@@ -22,6 +23,8 @@ void FormCreate(TState& s, std::mt19937& random) {
     s.Drag.Dragging = false;
     s.Status = TStatusLine{};
     s.Click = TClickState{};
+    s.Date.On = false;
+    s.Date.Entry = TDateEntry{};
 }
 
 void FormResize(TState& s, int32_t width, int32_t height) {
@@ -42,11 +45,17 @@ bool FormPaint(TState& s, TTime now) {
 
 double TickDays(const TState& s) { return s.Running ? s.DaysPerTick : 0.0; }
 
-void StepFrame(TState& s) {
+void StepFrame(TState& s, TTime now) {
     const double days = TickDays(s);
-    StepBodies(s, s.Planets, s.Moons, days);
+    if (s.Date.On) {
+        AdvanceDate(s, days, now);
+    } else {
+        StepBodies(s, s.Planets, s.Moons, days);
+    }
     s.Status.ElapsedDays += days;
 }
+
+void StepFrame(TState& s) { StepFrame(s, TClock::now()); }
 
 void PaintFrame(TCanvas& canvas, TState& s, TTime now) {
     PaintScene(canvas, s, s.Planets, s.Moons);

@@ -19,7 +19,9 @@ void FormResize(TState& s, int32_t width, int32_t height);
 bool FormPaint(TState& s, TTime now);
 // Days advanced by the next tick: DaysPerTick while running, 0 while paused.
 double TickDays(const TState& s);
-// One frame: the bodies advanced and projected, the days counted, ...
+// One frame: the bodies advanced and projected, the days counted, ... In date mode the moment
+// moves on and every body is placed for it; a range end met posts its message at `now`.
+void StepFrame(TState& s, TTime now);
 void StepFrame(TState& s);
 // ... then painted, with the status line and the info message over them.
 void PaintFrame(TCanvas& canvas, TState& s, TTime now);

@@ -8,7 +8,7 @@
 #include "state.h"
 
 TTickResult TickFrame(TFrameLoop& loop, TState& s, TTime now) {
-    StepFrame(s);
+    StepFrame(s, now);
     if (!loop.SkipSameFrame || !loop.HasShown || !(FrameKeyOf(s, now) == loop.Shown)) {
         return TTickResult::Paint;
     }

@@ -1,5 +1,6 @@
 #include "input.h"
 
+#include "datemode.h"
 #include "keyboard.h"
 #include "state.h"
 
@@ -33,6 +34,11 @@ bool IsLetterDigitOrControl(char32_t c) {
 
 TKeyAction HandleKey(TState& s, const TKeyInput& key, TTime now) {
     const uint8_t held = key.Modifiers & DesktopModifiers;
+    if (s.Date.Entry.Open) {
+        // The open entry takes every key; shortcuts of the desktop type nothing into it.
+        if (held == 0) DateEntryKey(s, key.VirtualKey, key.Character, now);
+        return TKeyAction::None;
+    }
     if (held == ModCtrl && key.VirtualKey == VK_C) return TKeyAction::CopyMessage;
     if (held == ModCtrl && key.VirtualKey == VK_S) return TKeyAction::SavePicture;
     if (key.VirtualKey == VK_F11) return TKeyAction::ToggleFullScreen;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "datemode.h"
 #include "fit.h"
 #include "format.h"
 #include "mouse.h"
@@ -121,6 +122,8 @@ const std::string_view HelpText =
     "Insert / Delete rychlost pohybu +2 / −2 dny za snímek\r"
     "Page Up / Page Down interval vykreslování −5 / +5 ms\r"
     "Mezerník dráhy · l popisky · i stavový řádek · h, ? tato nápověda\r"
+    "t skutečné polohy teď / zpět schematický pohyb · d zadat datum (21. 12. 2020 17:14)\r"
+    "    bez data jsou polohy a rychlosti těles schematické\r"
     "F1 o programu · F11 celá obrazovka\r"
     "Ctrl+C zkopírovat zprávu · Ctrl+S uložit obrázek do složky Obrázky\r"
     "Myš:\r"
@@ -196,6 +199,12 @@ void FormKeyPress(TState& s, char32_t Key, TTime now) {
             return;
         case U'f':
             FitView(s, now);
+            return;
+        case U't':
+            ToggleDateMode(s, now);
+            return;
+        case U'd':
+            OpenDateEntry(s, now);
             return;
         default:
             break;

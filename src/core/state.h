@@ -6,6 +6,7 @@
 
 #include "bodies.h"
 #include "click.h"
+#include "datemode.h"
 #include "info.h"
 #include "mouse.h"
 #include "status.h"
@@ -53,4 +54,6 @@ struct TState {
     TStatusLine Status;
     // A left click on a body, waiting for the double-click interval.
     TClickState Click;
+    // The real positions at a date, and the entry that reads one.
+    TDateMode Date;
 };

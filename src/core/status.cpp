@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "calendar.h"
 #include "canvas.h"
+#include "datemode.h"
 #include "format.h"
 #include "keyboard.h"
 #include "state.h"
@@ -68,10 +70,26 @@ std::string Head(const TState& s, const TStatusKey& k) {
     return text;
 }
 
+// The date and time in place of the elapsed days: "21. 12. 2020 17:14".
+void AppendDate(std::string& out, int64_t minute) {
+    const double jd = UnixEpochJd + (static_cast<double>(minute) + 0.5) / 1440.0;
+    AppendCivil(out, CivilFromJd(jd));
+}
+
+// What stands between the head and the tail.
+void AppendMiddle(std::string& out, const TStatusKey& k) {
+    if (k.DateMode) {
+        AppendDate(out, k.DateMinute);
+    } else {
+        AppendElapsed(out, k.ElapsedDays);
+    }
+}
+
 std::string Tail(const TState& s, const TStatusKey& k) {
     std::string text;
     text.append(Separator).append("interval ").append(IntToStr(k.Interval)).append(" ms");
     text.append(Separator).append("měřítko ").append(FloatToStrF(k.ProjScale, 7, s.DecimalSeparator));
+    if (!k.DateMode) text.append(Separator).append("t – skutečné polohy");
     text.append(Separator).append("h – nápověda");
     return text;
 }
@@ -92,13 +110,18 @@ TStatusKey StatusKeyOf(const TState& s) {
     k.Interval = s.Interval;
     k.ElapsedDays = WholeDays(s.Status.ElapsedDays);
     k.ProjScale = s.View.ProjScale;
+    k.DateMode = s.Date.On;
+    if (k.DateMode) {
+        const TCivil c = ShownCivil(s);
+        k.DateMinute = DaysFromCivil(c.Year, c.Month, c.Day) * 1440 + c.Hour * 60 + c.Minute;
+    }
     return k;
 }
 
 std::string StatusText(const TState& s) {
     const TStatusKey k = StatusKeyOf(s);
     std::string text = Head(s, k);
-    AppendElapsed(text, k.ElapsedDays);
+    AppendMiddle(text, k);
     return text + Tail(s, k);
 }
 
@@ -108,7 +131,9 @@ void PaintStatus(TCanvas& canvas, TState& s) {
     TStatusKey key = StatusKeyOf(s);
     TStatusKey sameDays = line.Key;
     sameDays.ElapsedDays = key.ElapsedDays;
-    const bool stale = line.Text.empty() || !(key == sameDays) || line.Separator != s.DecimalSeparator;
+    sameDays.DateMinute = key.DateMinute;
+    const bool stale =
+        line.Text.empty() || !(key == sameDays) || line.Separator != s.DecimalSeparator;
     if (stale) {
         line.Head = Head(s, key);
         line.Tail = Tail(s, key);
@@ -116,10 +141,10 @@ void PaintStatus(TCanvas& canvas, TState& s) {
         // Room for the longest day count, so passing days never reallocates.
         line.Text.reserve(line.Head.size() + line.Tail.size() + 48);
     }
-    if (stale || key.ElapsedDays != line.Key.ElapsedDays) {
+    if (stale || key.ElapsedDays != line.Key.ElapsedDays || key.DateMinute != line.Key.DateMinute) {
         line.Text.clear();
         line.Text.append(line.Head);
-        AppendElapsed(line.Text, key.ElapsedDays);
+        AppendMiddle(line.Text, key);
         line.Text.append(line.Tail);
         line.Key = key;
     }

@@ -24,6 +24,9 @@ struct TStatusKey {
     uint32_t Interval = 0;
     int64_t ElapsedDays = 0;
     double ProjScale = 0.0;
+    // In date mode the local date and time take the place of the elapsed days.
+    bool DateMode = false;
+    int64_t DateMinute = 0;  // whole local minutes since 1970
     friend bool operator==(const TStatusKey&, const TStatusKey&) = default;
 };
 
@@ -32,8 +35,8 @@ struct TStatusLine {
     // Simulated days since start, summed over the ticks; negative after running backwards.
     double ElapsedDays = 0.0;
     // The text for Key and Separator, empty until first painted, and its parts before and
-    // after the elapsed days, which change only with a command: a tick that passes a day
-    // rewrites the text in place.
+    // after the elapsed days (or the date), which change only with a command: a tick that
+    // passes a day or a minute rewrites the text in place.
     TStatusKey Key;
     std::string Separator;
     std::string Head;

@@ -1,0 +1,447 @@
+#include "ephemeris.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "format.h"
+#include "state.h"
+
+// Index
+//   1. Planets: the approximate Keplerian elements of JPL, solved for the true longitude.
+//   2. The Moon: the largest terms of the lunar theory in Meeus's book, brought to J2000.
+//   3. The other moons: Jupiter's from JPL's mean elements, the rest from the rotation models
+//      of the IAU, which turn each moon's prime meridian towards its planet.
+//   4. Time scales, the picture's angles and the position table.
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+constexpr double DegreesPerRadian = 180.0 / Pi;
+constexpr double DaysPerCentury = 36525.0;
+// The obliquity of the ecliptic at J2000, 84381.448 arcseconds (IAU 1976, as used by the JPL
+// ephemerides' ICRF-to-ecliptic rotation).
+constexpr double ObliquityJ2000 = 84381.448 / 3600.0;
+
+double Rad(double degrees) { return degrees / DegreesPerRadian; }
+double SinD(double degrees) { return std::sin(Rad(degrees)); }
+double CosD(double degrees) { return std::cos(Rad(degrees)); }
+
+double Wrap360(double degrees) {
+    double r = std::fmod(degrees, 360.0);
+    if (r < 0.0) r += 360.0;
+    // fmod of a tiny negative value can round up to 360 itself.
+    return r >= 360.0 ? 0.0 : r;
+}
+
+// ---- 1. Planets ----------------------------------------------------------------------------
+
+// One planet's row of Table 2a (elements at J2000 and their rates per Julian century, valid
+// 3000 BC to AD 3000) and of Table 2b (the extra terms of the mean anomaly for Jupiter to
+// Pluto), from E. M. Standish, "Keplerian Elements for Approximate Positions of the Major
+// Planets", JPL Solar System Dynamics (p_elem_t2.txt). The Earth's row is the Earth-Moon
+// barycentre's.
+struct TElements {
+    double a, e, I, L, Peri, Node;                    // AU, -, degrees
+    double aDot, eDot, IDot, LDot, PeriDot, NodeDot;  // per century
+    double b, c, s, f;                                // Table 2b, degrees
+};
+
+// clang-format off
+constexpr TElements PlanetElements[PlanetCount] = {
+    // The Sun: no row, never used.
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    // Mercury
+    {0.38709843, 0.20563661, 7.00559432, 252.25166724, 77.45771895, 48.33961819,
+     0.00000000, 0.00002123, -0.00590158, 149472.67486623, 0.15940013, -0.12214182,
+     0, 0, 0, 0},
+    // Venus
+    {0.72332102, 0.00676399, 3.39777545, 181.97970850, 131.76755713, 76.67261496,
+     -0.00000026, -0.00005107, 0.00043494, 58517.81560260, 0.05679648, -0.27274174,
+     0, 0, 0, 0},
+    // EM Bary
+    {1.00000018, 0.01673163, -0.00054346, 100.46691572, 102.93005885, -5.11260389,
+     -0.00000003, -0.00003661, -0.01337178, 35999.37306329, 0.31795260, -0.24123856,
+     0, 0, 0, 0},
+    // Mars
+    {1.52371243, 0.09336511, 1.85181869, -4.56813164, -23.91744784, 49.71320984,
+     0.00000097, 0.00009149, -0.00724757, 19140.29934243, 0.45223625, -0.26852431,
+     0, 0, 0, 0},
+    // Jupiter
+    {5.20248019, 0.04853590, 1.29861416, 34.33479152, 14.27495244, 100.29282654,
+     -0.00002864, 0.00018026, -0.00322699, 3034.90371757, 0.18199196, 0.13024619,
+     -0.00012452, 0.06064060, -0.35635438, 38.35125000},
+    // Saturn
+    {9.54149883, 0.05550825, 2.49424102, 50.07571329, 92.86136063, 113.63998702,
+     -0.00003065, -0.00032044, 0.00451969, 1222.11494724, 0.54179478, -0.25015002,
+     0.00025899, -0.13434469, 0.87320147, 38.35125000},
+    // Uranus
+    {19.18797948, 0.04685740, 0.77298127, 314.20276625, 172.43404441, 73.96250215,
+     -0.00020455, -0.00001550, -0.00180155, 428.49512595, 0.09266985, 0.05739699,
+     0.00058331, -0.97731848, 0.17689245, 7.67025000},
+    // Neptune
+    {30.06952752, 0.00895439, 1.77005520, 304.22289287, 46.68158724, 131.78635853,
+     0.00006447, 0.00000818, 0.00022400, 218.46515314, 0.01009938, -0.00606302,
+     -0.00041348, 0.68346318, -0.10162547, 7.67025000},
+    // Pluto
+    {39.48686035, 0.24885238, 17.14104260, 238.96535011, 224.09702598, 110.30167986,
+     0.00449751, 0.00006016, 0.00000501, 145.18042903, -0.00968827, -0.00809981,
+     -0.01262724, 0, 0, 0},
+};
+// clang-format on
+
+// E - e sin E = M by Newton's method, from M itself: the eccentricities here stay below 0.25,
+// where it converges in a few steps from anywhere.
+double EccentricAnomaly(double M, double e) {
+    double E = M + e * std::sin(M);
+    for (int i = 0; i < 30; ++i) {
+        const double step = (E - e * std::sin(E) - M) / (1.0 - e * std::cos(E));
+        E -= step;
+        if (std::fabs(step) < 1e-13) break;
+    }
+    return E;
+}
+
+// The heliocentric ecliptic longitude of J2000, by the recipe of Standish's section 8.10.
+double PlanetLongitude(const TElements& p, double T) {
+    const double e = p.e + p.eDot * T;
+    const double I = p.I + p.IDot * T;
+    const double L = p.L + p.LDot * T;
+    const double peri = p.Peri + p.PeriDot * T;
+    const double node = p.Node + p.NodeDot * T;
+    const double omega = peri - node;
+    const double M = Wrap360(L - peri + p.b * T * T + p.c * CosD(p.f * T) + p.s * SinD(p.f * T));
+    const double E = EccentricAnomaly(Rad(M > 180.0 ? M - 360.0 : M), e);
+    // In the orbit's plane, x towards the perihelion; the semi-major axis cancels in the angle.
+    const double x = std::cos(E) - e;
+    const double y = std::sqrt(1.0 - e * e) * std::sin(E);
+    const double cw = CosD(omega), sw = SinD(omega);
+    const double cn = CosD(node), sn = SinD(node);
+    const double ci = CosD(I);
+    const double xe = (cw * cn - sw * sn * ci) * x + (-sw * cn - cw * sn * ci) * y;
+    const double ye = (cw * sn + sw * cn * ci) * x + (-sw * sn + cw * cn * ci) * y;
+    return Wrap360(std::atan2(ye, xe) * DegreesPerRadian);
+}
+
+// Table 1 of the same source, the elements fitted to 1800-2050 alone, for Uranus: Table 2a
+// leaves Uranus up to 0.3 degrees off in the modern centuries, Table 1 within 0.06 up to 2100.
+constexpr TElements UranusModern = {19.18916464,
+                                    0.04725744,
+                                    0.77263783,
+                                    313.23810451,
+                                    170.95427630,
+                                    74.01692503,
+                                    -0.00196176,
+                                    -0.00004397,
+                                    -0.00242939,
+                                    428.48202785,
+                                    0.40805281,
+                                    0.04240589,
+                                    0,
+                                    0,
+                                    0,
+                                    0};
+
+// The weight of the modern elements: whole from 1800 to 2100, none before 1750 and after 2150,
+// in between a straight ramp, so that the longitude never jumps.
+double ModernWeight(double T) {
+    const double year = 2000.0 + 100.0 * T;
+    if (year <= 1750.0 || year >= 2150.0) return 0.0;
+    if (year < 1800.0) return (year - 1750.0) / 50.0;
+    if (year > 2100.0) return (2150.0 - year) / 50.0;
+    return 1.0;
+}
+
+double Wrap180(double degrees) { return Wrap360(degrees + 180.0) - 180.0; }
+
+// Table 2b takes care of the great inequality of Jupiter and Saturn; their shorter mutual
+// perturbations, up to 0.3 degrees, are added from P. Schlyter, "How to compute planetary
+// positions" (the terms other than the great inequality), with his mean anomalies, d days
+// from 1999-12-31 00:00.
+double JupiterSaturnTerms(int planet, double jd) {
+    const double d = jd - 2451543.5;
+    const double Mj = 19.8950 + 0.0830853001 * d;
+    const double Ms = 316.9670 + 0.0334442282 * d;
+    if (planet == 5) {
+        return -0.056 * SinD(2 * Mj - 2 * Ms + 21) + 0.042 * SinD(3 * Mj - 5 * Ms + 21) -
+               0.036 * SinD(Mj - 2 * Ms) + 0.022 * CosD(Mj - Ms) +
+               0.023 * SinD(2 * Mj - 3 * Ms + 52) - 0.016 * SinD(Mj - 5 * Ms - 69);
+    }
+    if (planet == 6) {
+        return -0.229 * CosD(2 * Mj - 4 * Ms - 2) + 0.119 * SinD(Mj - 2 * Ms - 3) +
+               0.046 * SinD(2 * Mj - 6 * Ms - 69) + 0.014 * SinD(Mj - 3 * Ms + 32);
+    }
+    return 0.0;
+}
+
+double PlanetLongitudeAt(int planet, double jd) {
+    const double T = (jd - J2000Jd) / DaysPerCentury;
+    double lon = PlanetLongitude(PlanetElements[planet], T) + JupiterSaturnTerms(planet, jd);
+    if (planet == 7) {
+        const double w = ModernWeight(T);
+        if (w > 0.0) lon += w * Wrap180(PlanetLongitude(UranusModern, T) - lon);
+    }
+    return Wrap360(lon);
+}
+
+// ---- 2. The Moon ---------------------------------------------------------------------------
+
+// The periodic terms of the Moon's longitude with coefficients of 0.002 degrees and more, from
+// J. Meeus, "Astronomical Algorithms", 2nd ed., chapter 47, table 47.A (ELP-2000/82
+// truncated): multiples of D, M, M', F and the coefficient in millionths of a degree.
+struct TLunarTerm {
+    int8_t D, M, Mp, F;
+    int32_t Sine;
+};
+
+// clang-format off
+constexpr TLunarTerm LunarTerms[] = {
+    {0, 0, 1, 0, 6288774}, {2, 0, -1, 0, 1274027}, {2, 0, 0, 0, 658314},
+    {0, 0, 2, 0, 213618},  {0, 1, 0, 0, -185116},  {0, 0, 0, 2, -114332},
+    {2, 0, -2, 0, 58793},  {2, -1, -1, 0, 57066},  {2, 0, 1, 0, 53322},
+    {2, -1, 0, 0, 45758},  {0, 1, -1, 0, -40923},  {1, 0, 0, 0, -34720},
+    {0, 1, 1, 0, -30383},  {2, 0, 0, -2, 15327},   {0, 0, 1, 2, -12528},
+    {0, 0, 1, -2, 10980},  {4, 0, -1, 0, 10675},   {0, 0, 3, 0, 10034},
+    {4, 0, -2, 0, 8548},   {2, 1, -1, 0, -7888},   {2, 1, 0, 0, -6766},
+    {1, 0, -1, 0, -5163},  {1, 1, 0, 0, 4987},     {2, -1, 1, 0, 4036},
+    {2, 0, 2, 0, 3994},    {4, 0, 0, 0, 3861},     {2, 0, -3, 0, 3665},
+    {0, 1, -2, 0, -2689},  {2, 0, -1, 2, -2602},   {2, -1, -2, 0, 2390},
+    {1, 0, 1, 0, -2348},   {2, -2, 0, 0, 2236},    {0, 1, 2, 0, -2120},
+    {0, 2, 0, 0, -2069},
+};
+// clang-format on
+
+// The general precession in longitude since J2000, in degrees (IAU 2006, Capitaine et al.
+// 2003: 5028.796195" T + 1.1054348" T^2).
+double PrecessionSinceJ2000(double T) { return (5028.796195 * T + 1.1054348 * T * T) / 3600.0; }
+
+// The Moon's geocentric longitude: Meeus's mean elements (eq. 47.1 to 47.5) and terms give it
+// for the mean equinox of the date; the precession since J2000 brings it back to J2000.
+double MoonLongitude(double T) {
+    const double T2 = T * T, T3 = T2 * T, T4 = T3 * T;
+    const double Lp =
+        218.3164477 + 481267.88123421 * T - 0.0015786 * T2 + T3 / 538841.0 - T4 / 65194000.0;
+    const double D =
+        297.8501921 + 445267.1114034 * T - 0.0018819 * T2 + T3 / 545868.0 - T4 / 113065000.0;
+    const double M = 357.5291092 + 35999.0502909 * T - 0.0001536 * T2 + T3 / 24490000.0;
+    const double Mp =
+        134.9633964 + 477198.8675055 * T + 0.0087414 * T2 + T3 / 69699.0 - T4 / 14712000.0;
+    const double F =
+        93.2720950 + 483202.0175233 * T - 0.0036539 * T2 - T3 / 3526000.0 + T4 / 863310000.0;
+    // The Earth's orbit grows rounder: terms with M shrink by E per multiple (eq. 47.6).
+    const double E = 1.0 - 0.002516 * T - 0.0000074 * T2;
+    double sum = 0.0;
+    for (const TLunarTerm& t : LunarTerms) {
+        const double arg = t.D * D + t.M * M + t.Mp * Mp + t.F * F;
+        double c = t.Sine;
+        for (int k = 0; k < std::abs(t.M); ++k) c *= E;
+        sum += c * SinD(arg);
+    }
+    // Venus, Jupiter and the flattening of the Earth (Meeus, the additive terms of ch. 47).
+    const double A1 = 119.75 + 131.849 * T;
+    const double A2 = 53.09 + 479264.290 * T;
+    sum += 3958.0 * SinD(A1) + 1962.0 * SinD(Lp - F) + 318.0 * SinD(A2);
+    return Wrap360(Lp + sum / 1e6 - PrecessionSinceJ2000(T));
+}
+
+// ---- 3. The other moons --------------------------------------------------------------------
+
+// Every one of these moons turns once per orbit, and the rotation models of the IAU Working
+// Group on Cartographic Coordinates and Rotational Elements (Archinal et al., Celestial
+// Mechanics and Dynamical Astronomy 130:22, 2018, and the 2009 report it keeps for Saturn's
+// and Uranus's moons; as in NAIF's pck00011.tpc) put each one's prime meridian through the
+// mean sub-planet point. The direction from the planet to the moon is therefore the opposite
+// of the moon's prime meridian: the pole (alpha0, delta0) and the meridian angle W follow.
+struct TRotation {
+    double Alpha0 = 0.0;  // the pole's right ascension and declination in the ICRF, degrees
+    double Delta0 = 0.0;
+    double W = 0.0;  // the prime meridian from the equator's ascending node on the ICRF equator
+};
+
+// The moons' rotation at d days and T centuries from J2000 (TDB), indexed like the moon table;
+// Saturn's, Uranus's, Neptune's and Pluto's moons.
+TRotation MoonRotation(int moon, double d, double T) {
+    TRotation r;
+    auto sinSum = [](double angle, std::initializer_list<double> k) {
+        double s = 0.0, n = 1.0;
+        for (double c : k) s += c * SinD(n++ * angle);
+        return s;
+    };
+    auto cosSum = [](double angle, std::initializer_list<double> k) {
+        double s = 0.0, n = 1.0;
+        for (double c : k) s += c * CosD(n++ * angle);
+        return s;
+    };
+    switch (moon) {
+        case 5: {  // Tethys
+            const double S4 = 300.00 - 7225.9 * T, S5 = 316.45 + 506.2 * T;
+            r = {40.66 - 0.036 * T + 9.66 * SinD(S4), 83.52 - 0.004 * T - 1.09 * CosD(S4),
+                 8.95 + 190.6979085 * d - 9.60 * SinD(S4) + 2.23 * SinD(S5)};
+            break;
+        }
+        case 6:  // Dione
+            r = {40.66 - 0.036 * T, 83.52 - 0.004 * T, 357.6 + 131.5349316 * d};
+            break;
+        case 7: {  // Rhea
+            const double S6 = 345.20 - 1016.3 * T;
+            r = {40.38 - 0.036 * T + 3.10 * SinD(S6), 83.55 - 0.004 * T - 0.35 * CosD(S6),
+                 235.16 + 79.6900478 * d - 3.08 * SinD(S6)};
+            break;
+        }
+        case 8:  // Titan
+            r = {39.4827, 83.4279, 186.5855 + 22.5769768 * d};
+            break;
+        case 9: {  // Ariel
+            const double U12 = 316.41 + 2863.96 * T, U13 = 304.01 - 51.94 * T;
+            r = {257.43 + 0.29 * SinD(U13), -15.10 + 0.28 * CosD(U13),
+                 156.22 - 142.8356681 * d + 0.05 * SinD(U12) + 0.08 * SinD(U13)};
+            break;
+        }
+        case 10:  // Charon: Pluto's prime meridian faces Charon, Charon's faces Pluto.
+            r = {132.993, -6.163, 122.695 + 56.3625225 * d};
+            break;
+        case 11: {  // Umbriel
+            const double U12 = 316.41 + 2863.96 * T, U14 = 308.71 - 93.17 * T;
+            r = {257.43 + 0.21 * SinD(U14), -15.10 + 0.20 * CosD(U14),
+                 108.05 - 86.8688923 * d - 0.09 * SinD(U12) + 0.06 * SinD(U14)};
+            break;
+        }
+        case 12: {  // Titania
+            const double U15 = 340.82 - 75.32 * T;
+            r = {257.43 + 0.29 * SinD(U15), -15.10 + 0.28 * CosD(U15),
+                 77.74 - 41.3514316 * d + 0.08 * SinD(U15)};
+            break;
+        }
+        case 13: {  // Oberon
+            const double U16 = 259.14 - 504.81 * T;
+            r = {257.43 + 0.16 * SinD(U16), -15.10 + 0.16 * CosD(U16),
+                 6.77 - 26.7394932 * d + 0.04 * SinD(U16)};
+            break;
+        }
+        case 14: {  // Triton: its pole circles Neptune's, with the angle N7.
+            const double N7 = 177.85 + 52.316 * T;
+            r = {299.36 - sinSum(N7, {32.35, 6.28, 2.08, 0.74, 0.28, 0.11, 0.07, 0.02, 0.01}),
+                 41.17 + cosSum(N7, {22.55, 2.10, 0.55, 0.16, 0.05, 0.02, 0.01}),
+                 296.53 - 61.2572637 * d +
+                     sinSum(N7, {22.25, 6.73, 2.05, 0.74, 0.28, 0.11, 0.05, 0.02, 0.01})};
+            break;
+        }
+        default:
+            break;
+    }
+    return r;
+}
+
+// Titan's orbit is eccentric enough (e = 0.0288) for its equation of centre, up to 3.3
+// degrees, to matter. Its pericentre, node + argument 28.060 + 180.532 degrees at J2000, and
+// the apsidal period of 703 years are the mean elements of JPL Solar System Dynamics
+// ("Planetary Satellite Mean Elements", Saturn, Laplace-plane elements).
+constexpr double TitanEccentricity = 0.0288;
+constexpr double TitanPericentreJ2000 = 28.060 + 180.532;
+constexpr double TitanApsidalDegreesPerDay = 360.0 / (703.0 * 365.25);
+
+// The Galilean moons' mean elements on their Laplace planes from JPL Solar System Dynamics,
+// "Planetary Satellite Mean Elements" (epoch 1997-01-16.00 TT, JD 2450464.5): mean longitude
+// L = node + argument of periapsis + mean anomaly, its rate, the inclination and the node,
+// the angles counted from the Laplace plane's ascending node on the ICRF equator. They place
+// the moons up to two degrees closer than the prime meridians of their rotation models, which
+// are tied to craters and pass the sub-Jupiter point only roughly. The equations of centre are
+// left out: the largest, Europa's, moves it by up to 1.1 degrees about its mean place.
+struct TLaplaceElements {
+    double L, n, i, Node;   // degrees, degrees per day
+    double Alpha0, Delta0;  // the Laplace plane's pole in the ICRF
+};
+constexpr double GalileanEpoch = 2450464.5;
+constexpr TLaplaceElements GalileanElements[] = {
+    {470.127, 203.4889583, 0.036, 43.977, 268.05, 64.50},   // Io
+    {479.092, 101.3747242, 0.466, 219.106, 268.08, 64.51},  // Europa
+    {573.509, 50.3176072, 0.177, 63.552, 268.20, 64.57},    // Ganymede
+    {532.899, 21.5710728, 0.192, 298.848, 268.72, 64.83},   // Callisto
+};
+
+// A direction given in the frame of a pole (x to the pole's equator's ascending node on the
+// ICRF equator, z to the pole), projected on the ecliptic of J2000: its longitude.
+double EclipticLongitudeInPoleFrame(double alpha0, double delta0, double x, double y, double z) {
+    const double ca = CosD(alpha0), sa = SinD(alpha0);
+    const double cd = CosD(delta0), sd = SinD(delta0);
+    // The node N, the vector M a quarter turn on along the equator, and the pole Z.
+    const double nx = -sa, ny = ca, nz = 0.0;
+    const double mx = -sd * ca, my = -sd * sa, mz = cd;
+    const double zx = cd * ca, zy = cd * sa, zz = sd;
+    const double ix = x * nx + y * mx + z * zx;
+    const double iy = x * ny + y * my + z * zy;
+    const double iz = x * nz + y * mz + z * zz;
+    // From the ICRF equator to the ecliptic of J2000.
+    const double ye = CosD(ObliquityJ2000) * iy + SinD(ObliquityJ2000) * iz;
+    return Wrap360(std::atan2(ye, ix) * DegreesPerRadian);
+}
+
+// The projected direction on the ecliptic of J2000 from the planet to the moon.
+double MoonDirection(int moon, double jd, double d, double T) {
+    if (moon >= 1 && moon <= 4) {
+        const TLaplaceElements& g = GalileanElements[moon - 1];
+        const double u = g.L + g.n * (jd - GalileanEpoch) - g.Node;  // argument of latitude
+        const double cn = CosD(g.Node), sn = SinD(g.Node), ci = CosD(g.i), si = SinD(g.i);
+        const double cu = CosD(u), su = SinD(u);
+        return EclipticLongitudeInPoleFrame(g.Alpha0, g.Delta0, cn * cu - sn * su * ci,
+                                            sn * cu + cn * su * ci, su * si);
+    }
+    const TRotation r = MoonRotation(moon, d, T);
+    double W = r.W;
+    if (moon == 8) {
+        const double meanLongitude = W + 180.0;
+        const double pericentre = TitanPericentreJ2000 + TitanApsidalDegreesPerDay * d;
+        W += 2.0 * TitanEccentricity * DegreesPerRadian * SinD(meanLongitude - pericentre);
+    }
+    // The moon lies opposite its prime meridian, seen from the planet.
+    return EclipticLongitudeInPoleFrame(r.Alpha0, r.Delta0, -CosD(W), -SinD(W), 0.0);
+}
+
+}  // namespace
+
+// ---- 4. Time, angles, table ----------------------------------------------------------------
+
+TSkyAngles EclipticLongitudes(double jdTt) {
+    const double d = jdTt - J2000Jd;
+    const double T = d / DaysPerCentury;
+    TSkyAngles a;
+    for (int i = 1; i < PlanetCount; ++i)
+        a.Planets[static_cast<size_t>(i)] = PlanetLongitudeAt(i, jdTt);
+    a.Moons[0] = MoonLongitude(T);
+    for (int k = 1; k < MoonCount; ++k)
+        a.Moons[static_cast<size_t>(k)] = MoonDirection(k, jdTt, d, T);
+    return a;
+}
+
+double DeltaTSeconds(double jdUt) {
+    // L. V. Morrison and F. R. Stephenson, "Historical values of the Earth's clock error",
+    // Journal for the History of Astronomy 35 (2004): -20 + 32 u^2 seconds, u in centuries
+    // from 1820. It is some 20 seconds off around 2000 (the Moon moves 0.003 degrees in
+    // that time) and the natural choice for the centuries without observations.
+    const double year = 2000.0 + (jdUt - J2000Jd) / 365.25;
+    const double u = (year - 1820.0) / 100.0;
+    return -20.0 + 32.0 * u * u;
+}
+
+double TtFromUt(double jdUt) { return jdUt + DeltaTSeconds(jdUt) / 86400.0; }
+
+double AngleOfLongitude(double longitude) { return Wrap360(-longitude); }
+
+void SetAnglesFromDate(TState& s, double jdUt) {
+    const TSkyAngles a = EclipticLongitudes(TtFromUt(jdUt));
+    for (size_t i = 0; i < PlanetCount; ++i) s.Planets[i].Angle = AngleOfLongitude(a.Planets[i]);
+    for (size_t k = 0; k < MoonCount; ++k) s.Moons[k].Angle = AngleOfLongitude(a.Moons[k]);
+    StepBodies(s, s.Planets, s.Moons, 0.0);
+}
+
+std::string PositionTable(double jdUt, TUtcOffset offset, std::string_view decimalSeparator) {
+    const TSkyAngles a = EclipticLongitudes(TtFromUt(jdUt));
+    std::string out = "Polohy těles " + FormatCivil(LocalCivil(jdUt, offset)) +
+                      " (ekliptikální délka J2000 ve stupních)\n";
+    auto line = [&](std::string_view name, double longitude) {
+        out.append(name).append(": ");
+        out.append(FloatToStrF(longitude, 2, decimalSeparator)).push_back('\n');
+    };
+    for (size_t i = 1; i < PlanetCount; ++i) line(PlanetConstants[i].Name, a.Planets[i]);
+    for (size_t k = 0; k < MoonCount; ++k) line(MoonConstants[k].Name, a.Moons[k]);
+    return out;
+}

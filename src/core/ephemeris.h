@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "bodies.h"
+#include "calendar.h"
+
+// Where the bodies really are at a moment, as angles in the plane of the ecliptic.
+//
+// Every angle here is an ecliptic longitude of J2000 (mean ecliptic and equinox of
+// 2000-01-01 12:00 TT): 0 towards the equinox, growing counter-clockwise seen from the
+// ecliptic's north pole, in degrees in [0, 360). The Sun's entry is 0. The planets' angles are
+// heliocentric, the Moon's geocentric, and each other moon's is the direction from its planet
+// to the moon projected on the ecliptic.
+//
+// The picture's top view shows world +x upwards and +y to the right with world z pointing
+// away from the viewer, so Angle, which runs from +x to +y, turns clockwise on the screen:
+// the viewer looks from the south. AngleOfLongitude mirrors the longitudes so that the
+// motions on the screen run as they run in the sky seen from the north, with the equinox on +x.
+
+struct TSkyAngles {
+    std::array<double, PlanetCount> Planets{};  // in the order of the planet table
+    std::array<double, MoonCount> Moons{};      // in the order of the moon table
+};
+
+// The longitudes at a moment of Terrestrial Time (a Julian Date), valid from 1000 to 3000.
+TSkyAngles EclipticLongitudes(double jdTt);
+// TT - UT in seconds at a UT moment, from the long-term parabola of Morrison and Stephenson.
+double DeltaTSeconds(double jdUt);
+double TtFromUt(double jdUt);
+// The body's Angle in the picture for an ecliptic longitude, in [0, 360).
+double AngleOfLongitude(double longitude);
+
+// Every body's Angle set for the UT moment jdUt, the bodies then placed and projected where
+// those angles put them.
+void SetAnglesFromDate(TState& s, double jdUt);
+
+// The table that "orbitrax --poloha" prints: a header with the moment in local time, then one
+// line per body, its name and its longitude with two decimals, the planets in table order and
+// then the moons, each line ending with '\n'.
+std::string PositionTable(double jdUt, TUtcOffset offset, std::string_view decimalSeparator);
