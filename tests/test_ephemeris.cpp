@@ -137,8 +137,8 @@ TEST(Ephemeris, TheSunStaysAtZeroAndTheAnglesMirrorTheLongitudes) {
     const TSkyAngles a = EclipticLongitudes(J2000Jd);
     EXPECT_EQ(a.Planets[0], 0.0);
     EXPECT_EQ(AngleOfLongitude(0.0), 0.0);
-    EXPECT_EQ(AngleOfLongitude(90.0), 270.0);
-    EXPECT_EQ(AngleOfLongitude(270.0), 90.0);
+    EXPECT_EQ(AngleOfLongitude(90.0), 90.0);
+    EXPECT_EQ(AngleOfLongitude(-90.0), 270.0);
 }
 
 }  // namespace

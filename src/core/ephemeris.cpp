@@ -424,7 +424,7 @@ double DeltaTSeconds(double jdUt) {
 
 double TtFromUt(double jdUt) { return jdUt + DeltaTSeconds(jdUt) / 86400.0; }
 
-double AngleOfLongitude(double longitude) { return Wrap360(-longitude); }
+double AngleOfLongitude(double longitude) { return Wrap360(longitude); }
 
 void SetAnglesFromDate(TState& s, double jdUt) {
     const TSkyAngles a = EclipticLongitudes(TtFromUt(jdUt));

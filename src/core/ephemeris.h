@@ -15,10 +15,10 @@
 // heliocentric, the Moon's geocentric, and each other moon's is the direction from its planet
 // to the moon projected on the ecliptic.
 //
-// The picture's top view shows world +x upwards and +y to the right with world z pointing
-// away from the viewer, so Angle, which runs from +x to +y, turns clockwise on the screen:
-// the viewer looks from the south. AngleOfLongitude mirrors the longitudes so that the
-// motions on the screen run as they run in the sky seen from the north, with the equinox on +x.
+// The world of the picture is right-handed with +z towards the ecliptic's north pole, so a
+// body's Angle, which runs from +x to +y, is its longitude: the schematic motion and the real
+// one both turn counter-clockwise seen from the north. (The start view looks at the system
+// from the south, where both appear clockwise; a left drag turns it over.)
 
 struct TSkyAngles {
     std::array<double, PlanetCount> Planets{};  // in the order of the planet table
