@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "damage.h"
 #include "displaylist.h"
 #include "form.h"
 #include "frame.h"

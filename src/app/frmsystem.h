@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "damage.h"
 #include "displaylist.h"
 #include "frameloop.h"
 #include "state.h"

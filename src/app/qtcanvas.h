@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clipcanvas.h"
+#include "damage.h"
 #include "displaylist.h"
 
 class QPainter;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "damage.h"
 #include "displaylist.h"
 #include "form.h"
 #include "frmsystem.h"
