@@ -14,6 +14,7 @@
 #include "form.h"
 #include "info.h"
 #include "keyboard.h"
+#include "lookup.h"
 #include "state.h"
 #include "view.h"
 
@@ -249,6 +250,24 @@ TEST(FindBodies, PlanetsByExactName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
         EXPECT_EQ(FindPlanet(s, c.name), c.index);
+    }
+}
+
+TEST(FindBodies, TheFollowedPlanetIsTheCentreNamesPlanet) {
+    TState s;
+    s.Planets = PlanetConstants;
+    struct Case {
+        std::string_view centre;
+        int32_t index;
+    };
+    const Case cases[] = {
+        {"", -1}, {" ", -1}, {"Slunce", 0}, {"Země", 3}, {"Pluto", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.centre));
+        s.CentreName = c.centre;
+        EXPECT_EQ(FollowedPlanet(s), c.index);
+        EXPECT_EQ(FollowsABody(s), c.index >= 0);
     }
 }
 
