@@ -30,8 +30,20 @@ void Reset(TState& s, TTime now) {
     SetInfo(s.Info, "Výchozí pozice", now);
 }
 
+// Beyond this a value has no tenths left to keep (ten times it leaves the exact integers of a
+// double), so it is kept as the sum gives it.
+constexpr double TenthsLimit = 9007199254740992.0 / 10;  // 2^53 / 10
+
+// Every value the keys reach is a whole number of tenths. Sums of 0.1 drift off that grid
+// (0.1 is not exact in binary), so each step lands back on the nearest tenth: a value shown as
+// 0,0 is then exactly zero, and the bodies and the timer rest. Adding 0.0 turns -0.0 into 0.0.
+double OnTenths(double v) {
+    if (!(std::fabs(v) < TenthsLimit)) return v;
+    return std::round(v * 10.0) / 10.0 + 0.0;
+}
+
 void ChangeDaysPerTick(TState& s, double change, TTime now) {
-    s.DaysPerTick += change;
+    s.DaysPerTick = OnTenths(s.DaysPerTick + change);
     SetInfo(s.Info, "Rychlost pohybu: " + Fixed(s, s.DaysPerTick, 1) + " [dny]", now);
 }
 
