@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "damage.h"
 #include "displaylist.h"
 #include "form.h"
 #include "frame.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "damage.h"
 #include "displaylist.h"
 #include "keyboard.h"
 #include "state.h"

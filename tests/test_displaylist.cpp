@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "damage.h"
 #include "displaylist.h"
 #include "form.h"
 #include "info.h"

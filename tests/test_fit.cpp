@@ -11,6 +11,7 @@
 #include "form.h"
 #include "format.h"
 #include "keyboard.h"
+#include "lookup.h"
 #include "state.h"
 #include "view.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -12,8 +13,10 @@
 #include "fit.h"
 #include "mouse.h"
 #include "form.h"
+#include "frameloop.h"
 #include "info.h"
 #include "keyboard.h"
+#include "lookup.h"
 #include "state.h"
 #include "view.h"
 
@@ -252,6 +255,24 @@ TEST(FindBodies, PlanetsByExactName) {
     }
 }
 
+TEST(FindBodies, TheFollowedPlanetIsTheCentreNamesPlanet) {
+    TState s;
+    s.Planets = PlanetConstants;
+    struct Case {
+        std::string_view centre;
+        int32_t index;
+    };
+    const Case cases[] = {
+        {"", -1}, {" ", -1}, {"Slunce", 0}, {"Země", 3}, {"Pluto", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.centre));
+        s.CentreName = c.centre;
+        EXPECT_EQ(FollowedPlanet(s), c.index);
+        EXPECT_EQ(FollowsABody(s), c.index >= 0);
+    }
+}
+
 TEST(FindBodies, MoonsCountFromOneInTableOrder) {
     TState s;
     s.Planets = PlanetConstants;
@@ -379,6 +400,64 @@ TEST_F(Keyboard, DaysPerTickHasNoBounds) {
     s.DaysPerTick = 1e9;
     FormKeyDown(s, VK_INSERT, T0);
     EXPECT_EQ(s.Info.FInfoText, "Rychlost pohybu: 1000000002,0 [dny]");
+}
+
+// Sums of tenths drift off the grid in binary (ten End presses left 1.4e-16); every step lands
+// back on a whole number of tenths, so a speed shown as 0,0 stops the bodies and lets the
+// timer rest once the message has gone.
+TEST_F(Keyboard, DaysPerTickKeysLandOnWholeTenthsAndAShownZeroRests) {
+    struct Run {
+        uint16_t key;
+        int count;
+    };
+    struct Case {
+        std::string_view name;
+        bool reset;  // Esc first
+        std::vector<Run> runs;
+    };
+    const Case cases[] = {
+        {"Esc, End x10", true, {{VK_END, 10}}},
+        {"Delete, Home x10", false, {{VK_DELETE, 1}, {VK_HOME, 10}}},
+        {"End x25, Insert, End x5", false, {{VK_END, 25}, {VK_INSERT, 1}, {VK_END, 5}}},
+        {"Home x7, End x17", true, {{VK_HOME, 7}, {VK_END, 17}}},
+        {"Insert x5000, End x100010", false, {{VK_INSERT, 5000}, {VK_END, 100010}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        TState t = s;
+        if (c.reset) FormKeyPress(t, KeyEscape, T0);
+        for (const Run& r : c.runs) {
+            for (int i = 0; i < r.count; ++i) FormKeyDown(t, r.key, T0);
+        }
+        EXPECT_EQ(t.DaysPerTick, 0.0);
+        EXPECT_FALSE(std::signbit(t.DaysPerTick));
+        EXPECT_EQ(t.Info.FInfoText, "Rychlost pohybu: 0,0 [dny]");
+        EXPECT_EQ(TickDays(t), 0.0);
+        EXPECT_TRUE(MayRest(t, T0 + InfoLifetime + 1s));
+    }
+}
+
+// Values too large to hold tenths are left as the plain sum gives them: finite, and a
+// number.
+TEST_F(Keyboard, DaysPerTickBeyondTheTenthsKeepsThePlainSum) {
+    struct Case {
+        double start;
+        uint16_t key;
+        double change;
+    };
+    const double big = std::numeric_limits<double>::max();
+    const Case cases[] = {
+        {1e15, VK_HOME, 0.1},  {-1e15, VK_END, -0.1},   {1e300, VK_INSERT, 2.0},
+        {big, VK_INSERT, 2.0}, {-big, VK_DELETE, -2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        TState t = s;
+        t.DaysPerTick = c.start;
+        FormKeyDown(t, c.key, T0);
+        EXPECT_TRUE(std::isfinite(t.DaysPerTick));
+        EXPECT_EQ(t.DaysPerTick, c.start + c.change);
+    }
 }
 
 TEST_F(Keyboard, SpaceTogglesTheOrbitsSilently) {

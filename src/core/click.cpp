@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "keyboard.h"
+#include "lookup.h"
 #include "state.h"
 
 namespace {

@@ -8,35 +8,13 @@
 #include <vector>
 
 #include "canvas.h"
-#include "info.h"
+#include "pixelrect.h"
 #include "trans3d.h"
 #include "view.h"
 
-struct TState;
-
-// Damage tracking: a frame is recorded as a display list, one entry per primitive with the
-// drawing state it needs and a conservative box of the pixels it can touch. Two lists diffed
-// entry by entry give the rectangles outside of which every pixel sees the same operations in
-// the same order, so repainting just those rectangles leaves the surface as a full repaint
-// would. Every platform layer replays the list through its own TCanvas.
-
-// A rectangle of surface pixels, half-open: [Left, Right) x [Top, Bottom).
-struct TPixelRect {
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Right = 0;
-    int32_t Bottom = 0;
-
-    bool Empty() const { return Right <= Left || Bottom <= Top; }
-    int64_t Area() const { return Empty() ? 0 : int64_t{Right - Left} * int64_t{Bottom - Top}; }
-    bool Intersects(const TPixelRect& o) const {
-        return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom;
-    }
-    friend bool operator==(const TPixelRect&, const TPixelRect&) = default;
-};
-
-// The smallest rectangle holding both (an empty one holds nothing).
-TPixelRect United(const TPixelRect& a, const TPixelRect& b);
+// A frame recorded as a display list, one entry per primitive with the drawing state it needs
+// and a conservative box of the pixels it can touch (damage.h diffs two of them). Every
+// platform layer replays the list through its own TCanvas.
 
 // Where one line of text puts ink, relative to the top-left corner given to TextOut, in
 // pixels: the advance box and every glyph's overhang, antialiasing included.
@@ -50,12 +28,6 @@ struct TTextExtent {
 using TTextMeasure = std::function<TTextExtent(std::string_view)>;
 
 enum class TDrawKind : uint8_t { Polyline, Rectangle, Ellipse, Pie, Text };
-
-struct TDrawPoint {
-    int64_t x = 0;
-    int64_t y = 0;
-    friend bool operator==(const TDrawPoint&, const TDrawPoint&) = default;
-};
 
 // One primitive. Only the state the primitive uses is kept (the rest stays zero), so two
 // entries compare equal exactly when they paint the same pixels.
@@ -155,52 +127,6 @@ private:
     bool chainOpen_ = false;  // the last entry is a polyline that the next line may extend
 };
 
-// The pixels of a surface of width x height that the line from a to b can touch, the pen's
-// width included; empty when it cannot touch any.
-TPixelRect SegmentBox(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height);
-
-// Records the frame PaintFrame paints from `s` at `now` (with its effects on the state, as a
-// paint has them) into `out`. `previous` lends the text boxes it already measured.
-void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth, int32_t screenHeight,
-                 const TTextMeasure& measure, const TDisplayList* previous = nullptr);
-
-// What has to be repainted to turn the surface showing one list into the next.
-struct TDamage {
-    bool Everything = false;
-    std::vector<TPixelRect> Rects;  // within the surface, at most MaxRects, when not Everything
-
-    // The boxes before merging; kept only to reuse their storage.
-    std::vector<TPixelRect> Boxes;
-
-    bool None() const { return !Everything && Rects.empty(); }
-    void Clear() {
-        Everything = false;
-        Rects.clear();
-        Boxes.clear();
-    }
-};
-
-struct TDamageOptions {
-    // More rectangles than this are merged into fewer, larger ones.
-    size_t MaxRects = 24;
-    // Damage above this share of the surface repaints everything.
-    double EverythingShare = 0.5;
-};
-
-// The damage between the list on the surface and the next; `shown` == nullptr when the surface
-// holds nothing known. Everything when the basis changed (no diff is made then). Reuses the
-// storage of `damage`.
-void ComputeDamage(const TDisplayList* shown, const TDisplayList& next, TDamage& damage,
-                   const TDamageOptions& options = {});
-
-// Adds the pixel boxes an entry can touch: its box, or for a long polyline the boxes of runs of
-// its segments, so a ring is not taken for the whole area it encloses.
-void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TPixelRect>& out);
-
-// Merges the rectangles in place: overlapping or nearly touching ones first, then the pair
-// that wastes the least area until at most `maxRects` are left.
-void MergeRects(std::vector<TPixelRect>& rects, size_t maxRects);
-
 // Whether the entry can touch a pixel of `rect` (a polyline by the boxes of its segments).
 bool EntryTouches(const TDisplayList& list, const TDrawEntry& e, const TPixelRect& rect);
 
@@ -210,11 +136,3 @@ void ReplayEntry(TCanvas& canvas, const TDisplayList& list, const TDrawEntry& e)
 void ReplayRect(TCanvas& canvas, const TDisplayList& list, const TPixelRect& rect);
 // Draws every entry.
 void ReplayAll(TCanvas& canvas, const TDisplayList& list);
-
-// Draws what `damage` names: every entry, or for each rectangle, clipped to it, the entries
-// that reach it. Each rectangle on its own: a clip to their whole union would make a painter
-// test every stroked pixel against it, which costs more than painting everything.
-void ReplayDamage(TCanvas& canvas, const TDisplayList& list, const TDamage& damage);
-
-// Whether the union of `rects` covers `box` completely.
-bool RectsCover(std::span<const TPixelRect> rects, const TPixelRect& box);

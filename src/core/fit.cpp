@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "bodies.h"
-#include "keyboard.h"
+#include "lookup.h"
 #include "mouse.h"
 #include "state.h"
 #include "view.h"
@@ -41,10 +41,6 @@ struct TReach {
     }
 };
 
-int32_t Followed(const TState& s) {
-    return s.CentreName.size() >= 3 ? FindPlanet(s, s.CentreName) : -1;
-}
-
 }  // namespace
 
 double FitScale(const TState& s) {
@@ -55,7 +51,7 @@ double FitScale(const TState& s) {
     TMatrix4 unit;
     BuildViewMatrix(unit, 1.0, s.View.ProjLength, s.View.ProjAngle);
     TReach reach;
-    const int32_t p = Followed(s);
+    const int32_t p = FollowedPlanet(s);
     if (p > 0) {
         const TPlanet& planet = s.Planets[static_cast<size_t>(p)];
         reach.AddDisc(planet.Size);
@@ -78,7 +74,7 @@ double FitScale(const TState& s) {
 void FitView(TState& s, TTime now) {
     s.View.ProjScale = FitScale(s);
     RebuildViewMatrix(s.View);
-    if (Followed(s) < 0) {
+    if (FollowedPlanet(s) < 0) {
         s.View.OriginX = s.SurfaceWidth / 2;
         s.View.OriginY = s.SurfaceHeight / 2;
     }

@@ -1,5 +1,7 @@
 #include "form.h"
 
+#include <algorithm>
+
 #include "bodies.h"
 #include "datemode.h"
 #include "painter.h"
@@ -61,4 +63,19 @@ void PaintFrame(TCanvas& canvas, TState& s, TTime now) {
     PaintScene(canvas, s, s.Planets, s.Moons);
     PaintStatus(canvas, s);
     PaintInfo(canvas, s.Info, now);
+}
+
+void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth, int32_t screenHeight,
+                 const TTextMeasure& measure, const TDisplayList* previous) {
+    out.Clear();
+    out.Basis.ViewMatrix = s.View.ViewMatrix;
+    out.Basis.OriginX = s.View.OriginX;
+    out.Basis.OriginY = s.View.OriginY;
+    out.Basis.ShowOrbits = s.ShowOrbits;
+    out.Basis.Width = std::max(s.SurfaceWidth, 0);
+    out.Basis.Height = std::max(s.SurfaceHeight, 0);
+    TRecordingCanvas canvas(out, out.Basis.Width, out.Basis.Height, screenWidth, screenHeight,
+                            measure, previous);
+    PaintFrame(canvas, s, now);
+    canvas.Finish();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <random>
 
+#include "displaylist.h"
 #include "info.h"
 
 class TCanvas;
@@ -25,3 +26,7 @@ void StepFrame(TState& s, TTime now);
 void StepFrame(TState& s);
 // ... then painted, with the status line and the info message over them.
 void PaintFrame(TCanvas& canvas, TState& s, TTime now);
+// Records the frame PaintFrame paints from `s` at `now` (with its effects on the state, as a
+// paint has them) into `out`. `previous` lends the text boxes it already measured.
+void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth, int32_t screenHeight,
+                 const TTextMeasure& measure, const TDisplayList* previous = nullptr);

@@ -5,12 +5,9 @@
 #include <string>
 #include <string_view>
 
-class TCanvas;
+#include "clock.h"
 
-// The info message runs on a monotonic clock, so setting the wall clock back cannot keep a
-// message up.
-using TClock = std::chrono::steady_clock;
-using TTime = TClock::time_point;
+class TCanvas;
 
 constexpr std::chrono::seconds InfoLifetime{5};
 constexpr char InfoLineBreak = '\r';

@@ -5,81 +5,17 @@
 #include <string>
 
 #include "datemode.h"
+#include "facts.h"
 #include "fit.h"
 #include "format.h"
+#include "lookup.h"
 #include "mouse.h"
 #include "state.h"
 
 namespace {
 
-struct TFollowKey {
-    char32_t key;
-    std::string_view name;
-};
-
-constexpr TFollowKey FollowKeys[] = {
-    {U's', "Slunce"}, {U'e', "Merkur"},  {U'v', "Venuše"}, {U'z', "Země"},   {U'm', "Mars"},
-    {U'j', "Jupiter"}, {U'a', "Saturn"}, {U'u', "Uran"},   {U'n', "Neptun"}, {U'p', "Pluto"},
-};
-
-// Centre names shorter than this are "none" or the free centre.
-constexpr size_t MinFollowedName = 3;
-
-// Planets store distances in kilometres x 0.02, the Moon in kilometres, other moons in
-// kilometres x 3.85; the other moons store a tenth of their rate.
-constexpr double PlanetDistanceScale = 0.02;
-constexpr double MoonDistanceScale = 3.85;
-constexpr double MoonPeriodScale = 0.1;
-
 std::string Fixed(const TState& s, double value, int decimals) {
     return FloatToStrF(value, decimals, s.DecimalSeparator);
-}
-
-int32_t DiameterKm(int32_t size) { return static_cast<int32_t>(int64_t{size} * 2 / 18); }
-
-// The six lines of a body's facts, each ending with a line break.
-std::string Facts(const TState& s, std::string_view name, std::string_view distanceLabel,
-                  int64_t distanceKm, const std::string& period, const TPlanet& body) {
-    std::string text;
-    text.append(name).push_back(InfoLineBreak);
-    text.append(distanceLabel).append(IntToStr(distanceKm)).append(" km").push_back(InfoLineBreak);
-    text.append("Průměr: ").append(IntToStr(DiameterKm(body.Size))).append(" km");
-    text.push_back(InfoLineBreak);
-    text.append("Doba oběhu: ").append(period).push_back(InfoLineBreak);
-    text.append("Sklon trajektorie: ").append(Fixed(s, body.Inclination, 2)).append("°");
-    text.push_back(InfoLineBreak);
-    text.append("Poloha perhélia: ").append(Fixed(s, body.Perihelion, 2)).append("°");
-    text.push_back(InfoLineBreak);
-    return text;
-}
-
-// A period of `days` days, or a dash for a body that does not move.
-std::string Period(const TState& s, double speed, double scale) {
-    if (speed == 0.0) return "—";
-    return Fixed(s, 360.0 / speed * scale, 2) + " dní";
-}
-
-void ShowPlanetFacts(TState& s, TTime now) {
-    if (s.CentreName.size() < MinFollowedName) return;
-    const int32_t i = FindPlanet(s, s.CentreName);
-    if (i < 0) return;
-    const TPlanet& p = s.Planets[static_cast<size_t>(i)];
-    SetInfo(s.Info,
-            Facts(s, s.CentreName, "Vzdálenost od Slunce: ",
-                  RoundToInt64(p.Distance / PlanetDistanceScale), Period(s, p.Speed, 1.0), p),
-            now);
-}
-
-void ShowMoonFacts(TState& s, int32_t n, TTime now) {
-    if (s.CentreName.size() < MinFollowedName) return;
-    const int32_t k = FindMoon(s, s.CentreName, n);
-    if (k < 0) return;
-    const TMoon& m = s.Moons[static_cast<size_t>(k)];
-    const bool ownScale = k == 0;  // the Moon keeps kilometres and its real rate
-    const int64_t distance =
-        ownScale ? int64_t{m.Distance} : RoundToInt64(m.Distance / MoonDistanceScale);
-    const std::string period = Period(s, m.Speed, ownScale ? 1.0 : MoonPeriodScale);
-    SetInfo(s.Info, Facts(s, m.Name, "Vzdálenost od planety: ", distance, period, m), now);
 }
 
 void Reset(TState& s, TTime now) {
@@ -95,8 +31,20 @@ void Reset(TState& s, TTime now) {
     SetInfo(s.Info, "Výchozí pozice", now);
 }
 
+// Beyond this a value has no tenths left to keep (ten times it leaves the exact integers of a
+// double), so it is kept as the sum gives it.
+constexpr double TenthsLimit = 9007199254740992.0 / 10;  // 2^53 / 10
+
+// Every value the keys reach is a whole number of tenths. Sums of 0.1 drift off that grid
+// (0.1 is not exact in binary), so each step lands back on the nearest tenth: a value shown as
+// 0,0 is then exactly zero, and the bodies and the timer rest. Adding 0.0 turns -0.0 into 0.0.
+double OnTenths(double v) {
+    if (!(std::fabs(v) < TenthsLimit)) return v;
+    return std::round(v * 10.0) / 10.0 + 0.0;
+}
+
 void ChangeDaysPerTick(TState& s, double change, TTime now) {
-    s.DaysPerTick += change;
+    s.DaysPerTick = OnTenths(s.DaysPerTick + change);
     SetInfo(s.Info, "Rychlost pohybu: " + Fixed(s, s.DaysPerTick, 1) + " [dny]", now);
 }
 
@@ -130,33 +78,6 @@ const std::string_view HelpText =
     "    klik na těleso: do středu a jeho údaje (na měsíc: jeho planeta a údaje měsíce)\r"
     "    levé tažení: otáčení a délka průmětu · pravé tažení: posun\r"
     "    prostřední tažení, kolečko: měřítko · dvojklik: pozastavit a spustit pohyb";
-
-char32_t FollowKeyOf(int32_t planet) {
-    if (planet < 0 || planet >= PlanetCount) return 0;
-    for (const TFollowKey& f : FollowKeys) {
-        if (f.name == PlanetConstants[static_cast<size_t>(planet)].Name) return f.key;
-    }
-    return 0;
-}
-
-int32_t FindPlanet(const TState& s, std::string_view t) {
-    for (int32_t i = 0; i < PlanetCount; ++i) {
-        if (s.Planets[static_cast<size_t>(i)].Name == t) return i;
-    }
-    return -1;
-}
-
-int32_t FindMoon(const TState& s, std::string_view t, int32_t n) {
-    const int32_t p = FindPlanet(s, t);
-    int32_t count = 0;
-    for (int32_t k = 0; k < MoonCount; ++k) {
-        if (s.Moons[static_cast<size_t>(k)].Parent == p) {
-            ++count;
-            if (count == n) return k;
-        }
-    }
-    return -1;
-}
 
 void FormKeyPress(TState& s, char32_t Key, TTime now) {
     if (Key == KeyEscape) {

@@ -35,13 +35,5 @@ void FormKeyPress(TState& s, char32_t Key, TTime now);
 // A virtual key: orbits, drawing interval, days per tick, about text.
 void FormKeyDown(TState& s, uint16_t Key, TTime now);
 
-// Index of the planet with exactly this name, or -1.
-int32_t FindPlanet(const TState& s, std::string_view t);
-// Index of the n-th moon (from 1, in table order) of the planet named t, or -1.
-int32_t FindMoon(const TState& s, std::string_view t, int32_t n);
-
-// The letter that follows the planet with this index (0 for the Sun), or 0.
-char32_t FollowKeyOf(int32_t planet);
-
 // The key summary that "h" and "?" post.
 extern const std::string_view HelpText;

@@ -1,7 +1,7 @@
 #include "labels.h"
 
 #include "canvas.h"
-#include "keyboard.h"
+#include "lookup.h"
 #include "state.h"
 
 namespace {
@@ -62,7 +62,7 @@ bool Overlap(const TLabel& a, const TLabel& b) {
 }
 
 TLabels PlaceLabels(const TState& s, const TCanvas& canvas) {
-    const int32_t followed = s.CentreName.size() >= 3 ? FindPlanet(s, s.CentreName) : -1;
+    const int32_t followed = FollowedPlanet(s);
     const TCandidates candidates = Candidates(s, followed);
     TLabels out;
     for (size_t i = 0; i < candidates.Count; ++i) {

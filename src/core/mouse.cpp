@@ -6,6 +6,7 @@
 
 #include "bodies.h"
 #include "format.h"
+#include "lookup.h"
 #include "state.h"
 
 namespace {
@@ -70,7 +71,7 @@ void pbPlochaMouseMove(TState& s, int32_t X, int32_t Y, TTime now) {
             break;
         case TMouseButton::mbRight:
             // While a body is followed the follow rule owns the origin.
-            if (s.CentreName.size() >= 2) break;
+            if (FollowsABody(s)) break;
             v.OriginX = SubSaturated(d.DragSavedOriginX, dX);
             v.OriginY = SubSaturated(d.DragSavedOriginY, dY);
             SetInfo(s.Info,

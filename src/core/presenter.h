@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "damage.h"
 #include "displaylist.h"
 #include "frameloop.h"
 #include "input.h"

@@ -8,7 +8,7 @@
 #include "canvas.h"
 #include "datemode.h"
 #include "format.h"
-#include "keyboard.h"
+#include "lookup.h"
 #include "state.h"
 
 namespace {
@@ -104,7 +104,7 @@ std::string ElapsedText(int64_t days) {
 
 TStatusKey StatusKeyOf(const TState& s) {
     TStatusKey k;
-    k.Centre = s.CentreName.size() >= 3 ? FindPlanet(s, s.CentreName) : -1;
+    k.Centre = FollowedPlanet(s);
     k.Running = s.Running;
     k.DaysPerTick = s.DaysPerTick;
     k.Interval = s.Interval;

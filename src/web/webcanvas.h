@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "canvas.h"
-#include "clip.h"
+#include "clipcanvas.h"
 
 // The drawing commands of one frame, in the form the page's script replays onto the HTML
 // canvas: one array of doubles (opcode, then its operands) and the UTF-8 of every text.
@@ -29,10 +29,10 @@ struct TWebCommands {
     }
 };
 
-// The canvas of the web page. Like the desktop's, it hands the graphics library nothing it
-// would draw slowly or wrongly: lines are clipped to the surface, shapes off it are skipped,
-// and discs much larger than it become the polygon of their visible part.
-class TWebCanvas : public TCanvas {
+// The canvas of the web page. Like the desktop's, it hands the browser nothing it would draw
+// slowly or wrongly: the clipping is the core's (TClippingCanvas), and this writes the
+// clipped primitives as commands.
+class TWebCanvas : public TClippingCanvas {
 public:
     // `width` and `height` are the surface in CSS pixels; the screen's size is what the
     // browser reports for it.
@@ -42,40 +42,27 @@ public:
     TWebCanvas(const TWebCanvas&) = delete;
     TWebCanvas& operator=(const TWebCanvas&) = delete;
 
-    void SetPenColor(TColor color) override;
-    void SetBrushColor(TColor color) override;
-    void SetBrushStyle(TBrushStyle style) override;
-    void SetFontColor(TColor color) override;
-    void MoveTo(int64_t x, int64_t y) override;
-    void LineTo(int64_t x, int64_t y) override;
-    void Rectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2) override;
-    void Ellipse(int64_t x1, int64_t y1, int64_t x2, int64_t y2) override;
-    void Pie(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3, int64_t x4,
-             int64_t y4) override;
-    void TextOut(int64_t x, int64_t y, std::string_view text) override;
-    void ClipTo(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
-    void Unclip() override;
+    // Runs of lines stay joined across their ends here: the browser strokes one path.
+    void EndLines() override {}
     int32_t ScreenWidth() const override { return screenWidth_; }
     int32_t ScreenHeight() const override { return screenHeight_; }
 
-    // Discs with a radius above this many pixels take the polygon path.
-    static constexpr double HugeRadius = 4096.0;
+protected:
+    void EmitPolyline(const std::vector<TClipPoint>& points) override;
+    void EmitRect(double l, double t, double r, double b) override;
+    void EmitOval(const TOval& oval) override;
+    void EmitPolygon(const std::vector<TClipPoint>& points) override;
+    void EmitText(double left, double top, std::string_view text) override;
+    void EmitClip(int32_t l, int32_t t, int32_t r, int32_t b) override;
+    void EmitUnclip() override;
+    // The page's script measures no text, so text is skipped by generous bounds instead.
+    double TextReachX(std::string_view text) const override;
+    double TextReachY() const override;
 
 private:
-    void FlushPolyline();
-    double Brush() const { return brushSolid_ ? double(brush_) : -1.0; }
-    void DrawOval(double cx, double cy, double w, double h, bool full, double start, double span);
+    double BrushOperand() const { return BrushSolid() ? double(Brush()) : -1.0; }
 
     TWebCommands& out_;
-    TClipRect clip_;  // the surface grown by a small margin: what lies outside is never seen
     int32_t screenWidth_;
     int32_t screenHeight_;
-    TColor pen_ = clBlack;
-    TColor brush_ = clWhite;
-    bool brushSolid_ = true;
-    TColor font_ = clBlack;
-    int64_t penX_ = 0;
-    int64_t penY_ = 0;
-    std::vector<double> polyline_;  // x, y pairs of the line being joined
-    std::vector<TClipPoint> polygon_;
 };

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "damage.h"
 #include "displaylist.h"
 #include "frmsystem.h"
 #include "keyboard.h"

@@ -16,6 +16,7 @@
 
 #include "frmsystem.h"
 #include "keyboard.h"
+#include "lookup.h"
 #include "view.h"
 
 namespace {

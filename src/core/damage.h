@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "displaylist.h"
+#include "pixelrect.h"
+
+// Damage tracking: two display lists diffed entry by entry give the rectangles outside of
+// which every pixel sees the same operations in the same order, so repainting just those
+// rectangles leaves the surface as a full repaint would.
+
+// What has to be repainted to turn the surface showing one list into the next.
+struct TDamage {
+    bool Everything = false;
+    std::vector<TPixelRect> Rects;  // within the surface, at most MaxRects, when not Everything
+
+    // The boxes before merging; kept only to reuse their storage.
+    std::vector<TPixelRect> Boxes;
+
+    bool None() const { return !Everything && Rects.empty(); }
+    void Clear() {
+        Everything = false;
+        Rects.clear();
+        Boxes.clear();
+    }
+};
+
+struct TDamageOptions {
+    // More rectangles than this are merged into fewer, larger ones.
+    size_t MaxRects = 24;
+    // Damage above this share of the surface repaints everything.
+    double EverythingShare = 0.5;
+};
+
+// The damage between the list on the surface and the next; `shown` == nullptr when the surface
+// holds nothing known. Everything when the basis changed (no diff is made then). Reuses the
+// storage of `damage`.
+void ComputeDamage(const TDisplayList* shown, const TDisplayList& next, TDamage& damage,
+                   const TDamageOptions& options = {});
+
+// Adds the pixel boxes an entry can touch: its box, or for a long polyline the boxes of runs of
+// its segments, so a ring is not taken for the whole area it encloses.
+void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TPixelRect>& out);
+
+// Merges the rectangles in place: overlapping or nearly touching ones first, then the pair
+// that wastes the least area until at most `maxRects` are left.
+void MergeRects(std::vector<TPixelRect>& rects, size_t maxRects);
+
+// Whether the union of `rects` covers `box` completely.
+bool RectsCover(std::span<const TPixelRect> rects, const TPixelRect& box);
+
+// Draws what `damage` names: every entry, or for each rectangle, clipped to it, the entries
+// that reach it. Each rectangle on its own: a clip to their whole union would make a painter
+// test every stroked pixel against it, which costs more than painting everything.
+void ReplayDamage(TCanvas& canvas, const TDisplayList& list, const TDamage& damage);

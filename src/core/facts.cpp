@@ -1,0 +1,70 @@
+#include "facts.h"
+
+#include <string>
+#include <string_view>
+
+#include "bodies.h"
+#include "format.h"
+#include "info.h"
+#include "lookup.h"
+#include "state.h"
+
+namespace {
+
+// Planets store distances in kilometres x 0.02, the Moon in kilometres, other moons in
+// kilometres x 3.85; the other moons store a tenth of their rate.
+constexpr double PlanetDistanceScale = 0.02;
+constexpr double MoonDistanceScale = 3.85;
+constexpr double MoonPeriodScale = 0.1;
+
+std::string Fixed(const TState& s, double value, int decimals) {
+    return FloatToStrF(value, decimals, s.DecimalSeparator);
+}
+
+int32_t DiameterKm(int32_t size) { return static_cast<int32_t>(int64_t{size} * 2 / 18); }
+
+// The six lines of a body's facts, each ending with a line break.
+std::string Facts(const TState& s, std::string_view name, std::string_view distanceLabel,
+                  int64_t distanceKm, const std::string& period, const TPlanet& body) {
+    std::string text;
+    text.append(name).push_back(InfoLineBreak);
+    text.append(distanceLabel).append(IntToStr(distanceKm)).append(" km").push_back(InfoLineBreak);
+    text.append("Průměr: ").append(IntToStr(DiameterKm(body.Size))).append(" km");
+    text.push_back(InfoLineBreak);
+    text.append("Doba oběhu: ").append(period).push_back(InfoLineBreak);
+    text.append("Sklon trajektorie: ").append(Fixed(s, body.Inclination, 2)).append("°");
+    text.push_back(InfoLineBreak);
+    text.append("Poloha perhélia: ").append(Fixed(s, body.Perihelion, 2)).append("°");
+    text.push_back(InfoLineBreak);
+    return text;
+}
+
+// A period of `days` days, or a dash for a body that does not move.
+std::string Period(const TState& s, double speed, double scale) {
+    if (speed == 0.0) return "—";
+    return Fixed(s, 360.0 / speed * scale, 2) + " dní";
+}
+
+}  // namespace
+
+void ShowPlanetFacts(TState& s, TTime now) {
+    const int32_t i = FollowedPlanet(s);
+    if (i < 0) return;
+    const TPlanet& p = s.Planets[static_cast<size_t>(i)];
+    SetInfo(s.Info,
+            Facts(s, s.CentreName, "Vzdálenost od Slunce: ",
+                  RoundToInt64(p.Distance / PlanetDistanceScale), Period(s, p.Speed, 1.0), p),
+            now);
+}
+
+void ShowMoonFacts(TState& s, int32_t n, TTime now) {
+    if (FollowedPlanet(s) < 0) return;
+    const int32_t k = FindMoon(s, s.CentreName, n);
+    if (k < 0) return;
+    const TMoon& m = s.Moons[static_cast<size_t>(k)];
+    const bool ownScale = k == 0;  // the Moon keeps kilometres and its real rate
+    const int64_t distance =
+        ownScale ? int64_t{m.Distance} : RoundToInt64(m.Distance / MoonDistanceScale);
+    const std::string period = Period(s, m.Speed, ownScale ? 1.0 : MoonPeriodScale);
+    SetInfo(s.Info, Facts(s, m.Name, "Vzdálenost od planety: ", distance, period, m), now);
+}
