@@ -182,4 +182,21 @@ TEST(SetInfo, CustomLifetimeHoldsForThatMessageOnly) {
     EXPECT_FALSE(Drawn(info, t0 + 26s));
 }
 
+TEST(ReplaceLineBreaks, EveryBreakAndNothingElse) {
+    struct Case {
+        std::string_view text, with, expected;
+    } const cases[] = {
+        {"", "\n", ""},
+        {"Slunce", "\n", "Slunce"},
+        {"a\rb\r", "\n", "a\nb\n"},
+        {"\r\r", "\\r", "\\r\\r"},           // the log's escape, two characters each
+        {"Měřítko\r0,1", "", "Měřítko0,1"},  // multibyte letters untouched
+        {"a\nb", "|", "a\nb"},               // a newline is no line break of the message
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        EXPECT_EQ(ReplaceLineBreaks(c.text, c.with), c.expected);
+    }
+}
+
 }  // namespace

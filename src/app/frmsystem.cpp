@@ -2,17 +2,13 @@
 
 #include <QClipboard>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStyleHints>
 #include <QTimer>
 #include <QWheelEvent>
@@ -26,8 +22,9 @@
 #include "frameloop.h"
 #include "input.h"
 #include "keyboard.h"
+#include "keymap.h"
 #include "mouse.h"
-#include "picture.h"
+#include "picturesave.h"
 #include "qtcanvas.h"
 
 Q_LOGGING_CATEGORY(lcInfo, "orbitrax.info", QtInfoMsg)
@@ -35,59 +32,10 @@ Q_LOGGING_CATEGORY(lcFps, "orbitrax.fps", QtInfoMsg)
 
 namespace {
 
-// Qt's codes of the keys the core looks at; letters and digits carry their virtual-key codes
-// in Qt as well.
-struct TKeyCode {
-    int qt;
-    uint16_t vk;
-};
-
-constexpr TKeyCode KeyCodes[] = {
-    {Qt::Key_Space, VK_SPACE},   {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT},
-    {Qt::Key_End, VK_END},       {Qt::Key_Home, VK_HOME},    {Qt::Key_Insert, VK_INSERT},
-    {Qt::Key_Delete, VK_DELETE}, {Qt::Key_F1, VK_F1},        {Qt::Key_F11, VK_F11},
-    {Qt::Key_Escape, VK_ESCAPE},
-};
-
-uint16_t VirtualKey(int qtKey) {
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
-        return static_cast<uint16_t>(qtKey);
-    }
-    for (const TKeyCode& k : KeyCodes) {
-        if (k.qt == qtKey) return k.vk;
-    }
-    return 0;
-}
-
-uint8_t Modifiers(Qt::KeyboardModifiers m) {
-    uint8_t out = 0;
-    if (m & Qt::ShiftModifier) out |= ModShift;
-    if (m & Qt::ControlModifier) out |= ModCtrl;
-    if (m & Qt::AltModifier) out |= ModAlt;
-    if (m & Qt::MetaModifier) out |= ModMeta;
-    return out;
-}
-
-bool ToButton(Qt::MouseButton qt, TMouseButton& button) {
-    switch (qt) {
-        case Qt::LeftButton:
-            button = TMouseButton::mbLeft;
-            return true;
-        case Qt::RightButton:
-            button = TMouseButton::mbRight;
-            return true;
-        case Qt::MiddleButton:
-            button = TMouseButton::mbMiddle;
-            return true;
-        default:
-            return false;
-    }
-}
-
 int32_t Pixel(qreal v) { return RoundToInt32(v); }
 
 QString LogLine(const std::string& text) {
-    return QString::fromStdString(text).replace(QChar(InfoLineBreak), QStringLiteral("\\r"));
+    return QString::fromStdString(ReplaceLineBreaks(text, "\\r"));
 }
 
 }  // namespace
@@ -242,63 +190,12 @@ void TfrmSystem::Maximize() {
 
 void TfrmSystem::LogMessage(const std::string& text) { qCDebug(lcInfo).noquote() << LogLine(text); }
 
-namespace {
-
-// Why a picture file could not be written, in words for the user.
-QString WriteFailure(const QFileDevice& file, const QString& folder) {
-    switch (file.error()) {
-        case QFileDevice::ResourceError:
-            return QStringLiteral("na disku není místo");
-        case QFileDevice::PermissionsError:
-            return QStringLiteral("do složky %1 nelze zapisovat").arg(folder);
-        default:
-            return QStringLiteral("soubor %1 nelze zapsat")
-                .arg(QDir::toNativeSeparators(file.fileName()));
-    }
-}
-
-}  // namespace
-
 void TfrmSystem::savePicture() {
     const TTime now = TClock::now();
     // The surface exactly as it is shown, before the message about it is posted.
     const QImage image = pbPlocha->grab().toImage();
-    QString folder = pictureFolder_;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
-    const QString shownFolder = QDir::toNativeSeparators(folder);
-    auto fail = [&](const QString& reason) { presenter_.PictureFailed(reason.toStdString(), now); };
-    if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("složku %1 nelze vytvořit").arg(shownFolder));
-
-    const QDateTime time = QDateTime::currentDateTime();
-    const QDate d = time.date();
-    const QTime t = time.time();
-    constexpr int32_t MaxAttempts = 999;
-    for (int32_t attempt = 1; attempt <= MaxAttempts; ++attempt) {
-        const QString path = QDir(folder).filePath(QString::fromStdString(PictureFileName(
-            d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), attempt)));
-        QFile file(path);
-        if (file.exists()) continue;
-        // NewOnly: a file that appeared meanwhile is never overwritten.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (file.exists()) continue;
-            return fail(WriteFailure(file, shownFolder));
-        }
-        QImageWriter writer(&file, "png");
-        const bool written = writer.write(image) && file.flush();
-        if (!written) {
-            const QString reason = WriteFailure(file, shownFolder);
-            file.close();
-            file.remove();
-            return fail(reason);
-        }
-        file.close();
-        presenter_.PictureSaved(QDir::toNativeSeparators(path).toStdString(), now);
-        return;
-    }
-    fail(QStringLiteral("ve složce %1 je příliš mnoho obrázků z této sekundy").arg(shownFolder));
+    presenter_.Notice(SavePictureImage(image, pictureFolder_, QDateTime::currentDateTime()),
+                      now);
 }
 
 void TfrmSystem::countFrame() {

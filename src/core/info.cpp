@@ -15,6 +15,19 @@ constexpr int64_t InfoLineStep = 15;
 
 }  // namespace
 
+std::string ReplaceLineBreaks(std::string_view text, std::string_view with) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == InfoLineBreak) {
+            out += with;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void SetInfo(TInfo& info, std::string text, TTime now, TClock::duration lifetime) {
     if (text.empty()) {
         info.FInfoVisible = false;

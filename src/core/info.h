@@ -22,6 +22,10 @@ struct TInfo {
     uint64_t FInfoSerial = 0;
 };
 
+// The message's text with every line break replaced by `with`: "\n" for the clipboard and the
+// terminal, an escape for the one-line log.
+std::string ReplaceLineBreaks(std::string_view text, std::string_view with);
+
 // Posts a message shown from now for the given lifetime; an empty text hides the message.
 void SetInfo(TInfo& info, std::string text, TTime now,
              TClock::duration lifetime = InfoLifetime);

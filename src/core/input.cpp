@@ -52,9 +52,5 @@ TKeyAction HandleKey(TState& s, const TKeyInput& key, TTime now) {
 
 std::string ClipboardText(const TState& s, TTime now) {
     if (!InfoIsLive(s.Info, now)) return {};
-    std::string text = s.Info.FInfoText;
-    for (char& c : text) {
-        if (c == InfoLineBreak) c = '\n';
-    }
-    return text;
+    return ReplaceLineBreaks(s.Info.FInfoText, "\n");
 }

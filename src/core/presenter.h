@@ -103,8 +103,8 @@ public:
     void SurfaceLost(TTime now);
     void Tick(TTime now);
     void Wake(TTime now);
-    // A message from the platform about the start (an address it could not use): shown in
-    // place of the about text at the first paint, or at once when that has passed.
+    // A message of the platform's (an address it could not use, where a picture went): shown
+    // at once, or in place of the about text when the first paint is still to come.
     void Notice(std::string text, TTime now);
     // The outcome of a SavePicture request.
     void PictureSaved(std::string_view path, TTime now);

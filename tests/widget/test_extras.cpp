@@ -1,5 +1,10 @@
 // What the window offers on top of the classic controls: the command line, the key help, wheel
 // zoom, labels, full screen, copying the message, and high-density screens.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -59,6 +64,7 @@ class TestExtras : public QObject {
 private slots:
     void commandLine_data();
     void commandLine();
+    void silentXServerEndsInOneLine();
     void helpIsTheWindowsHelpInCzech();
     void qtOptionsStartTheWindow();
     void helpKeyHoldsSummaryFifteenSeconds_data();
@@ -78,12 +84,12 @@ private slots:
 
 void TestExtras::commandLine_data() {
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("display");  // the DISPLAY variable; empty: not set
+    QTest::addColumn<QStringList>("environment");  // NAME=value; DISPLAY and the like are unset
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");  // a pattern stdout must match
     QTest::addColumn<QString>("err");  // a pattern stderr must match
 
-    const QString none;
+    const QStringList none;
     const QString oneLineNamingDisplay = "^orbitrax: [^\n]*DISPLAY[^\n]*\n$";
     QTest::newRow("help") << QStringList{"--help"} << none << 0 << "^Orbitrax – animovaný"
                           << "^$";
@@ -106,23 +112,51 @@ void TestExtras::commandLine_data() {
         << QStringList{"-q"} << none << 2 << "^$" << "^orbitrax: [^\n]*q[^\n]*\n$";
     QTest::newRow("stray argument")
         << QStringList{"mars"} << none << 2 << "^$" << "^orbitrax: [^\n]*mars[^\n]*\n$";
+    // The help wins wherever it stands, then the version.
+    QTest::newRow("help after an unknown option")
+        << QStringList{"--x", "--help"} << none << 0 << "Klávesy" << "^$";
+    QTest::newRow("version after an unknown option")
+        << QStringList{"--x", "--version"} << none << 0 << "^Orbitrax 1\\.0\\.0\\.0\n$" << "^$";
+    // What the terminal would take for its own commands is shown escaped.
+    QTest::newRow("escape sequences echoed escaped")
+        << QStringList{QStringLiteral("--\x1b]0;x\x07\u009b2J")} << none << 2 << "^$"
+        << "^orbitrax: [^\n]*--\\\\x1b\\]0;x\\\\x07\\\\xc2\\\\x9b2J[^\n\x1b\x07\u009b]*\n$";
+    // A style sheet that would be read for ever.
+    QTest::newRow("style sheet from a device")
+        << QStringList{"-stylesheet", "/dev/zero"} << QStringList{"DISPLAY=:4711"} << 2 << "^$"
+        << "^orbitrax: [^\n]*/dev/zero[^\n]*\n$";
     QTest::newRow("Qt option without its value")
         << QStringList{"-display"} << none << 2 << "^$" << "^orbitrax: [^\n]*display[^\n]*\n$";
     // Every way the display can be missing or unusable: one line and status 1, no abort.
     QTest::newRow("no display") << QStringList{} << none << 1 << "^$" << oneLineNamingDisplay;
     QTest::newRow("no X server at DISPLAY")
-        << QStringList{} << ":4711" << 1 << "^$" << oneLineNamingDisplay;
+        << QStringList{} << QStringList{"DISPLAY=:4711"} << 1 << "^$" << oneLineNamingDisplay;
     QTest::newRow("no X server at -display")
         << QStringList{"-display", ":4711"} << none << 1 << "^$" << oneLineNamingDisplay;
     QTest::newRow("unknown platform")
-        << QStringList{"--platform", "bogus"} << ":4711" << 1 << "^$" << oneLineNamingDisplay;
+        << QStringList{"--platform", "bogus"} << QStringList{"DISPLAY=:4711"} << 1 << "^$"
+        << oneLineNamingDisplay;
     QTest::newRow("unknown platform with =")
         << QStringList{"--platform=bogus"} << none << 1 << "^$" << oneLineNamingDisplay;
+    // Platforms that start and fail only when the window is made, or show nothing of it.
+    QTest::newRow("framebuffer without a screen")
+        << QStringList{"-platform", "linuxfb"} << none << 1 << "^$"
+        << "^orbitrax: [^\n]*linuxfb[^\n]*DISPLAY\n$";
+    QTest::newRow("framebuffer from QT_QPA_PLATFORM")
+        << QStringList{} << QStringList{"QT_QPA_PLATFORM=linuxfb"} << 1 << "^$"
+        << "^orbitrax: [^\n]*linuxfb[^\n]*DISPLAY\n$";
+    QTest::newRow("Vulkan-only platform")
+        << QStringList{"-platform", "vkkhrdisplay"} << none << 1 << "^$"
+        << "^orbitrax: [^\n]*vkkhrdisplay[^\n]*DISPLAY\n$";
+    // WAYLAND_DISPLAY is set, so the line names it rather than asking for it.
+    QTest::newRow("no compositor at WAYLAND_DISPLAY")
+        << QStringList{} << QStringList{"WAYLAND_DISPLAY=orbitrax-none"} << 1 << "^$"
+        << "^orbitrax: displej WAYLAND_DISPLAY=orbitrax-none nelze otevřít[^\n]*\n$";
 }
 
 void TestExtras::commandLine() {
     QFETCH(QStringList, args);
-    QFETCH(QString, display);
+    QFETCH(QStringList, environment);
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
@@ -131,7 +165,9 @@ void TestExtras::commandLine() {
     // None of these needs a display: the program must answer before it looks for one.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
-    if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
+    for (const QString& assignment : environment) {
+        env.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
+    }
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ORBITRAX_BIN), args);
     QVERIFY2(process.waitForFinished(30000), "the program did not end");
@@ -141,6 +177,47 @@ void TestExtras::commandLine() {
     QCOMPARE(process.exitCode(), status);
     QVERIFY2(QRegularExpression(out).match(stdOut).hasMatch(), qPrintable(stdOut));
     QVERIFY2(QRegularExpression(err).match(stdErr).hasMatch(), qPrintable(stdErr));
+}
+
+// An X server that takes the connection and never answers: the program gives up after a few
+// seconds with the display's line instead of waiting for ever.
+void TestExtras::silentXServerEndsInOneLine() {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(listener >= 0);
+    int display = -1;
+    for (int d = 170; d < 230 && display < 0; ++d) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(6000 + d));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            display = d;
+        }
+    }
+    if (display < 0 || ::listen(listener, 4) != 0) {
+        ::close(listener);
+        QSKIP("no free port for a silent X server");
+    }
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    const QString name = QStringLiteral("127.0.0.1:%1").arg(display);
+    env.insert(QStringLiteral("DISPLAY"), name);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ORBITRAX_BIN), QStringList{});
+    const bool ended = process.waitForFinished(30000);
+    ::close(listener);
+    if (!ended) process.kill();
+    QVERIFY2(ended, "the program waited for ever");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(QRegularExpression("^orbitrax: displej DISPLAY=" + QRegularExpression::escape(name) +
+                                " nelze otevřít[^\n]*\n$")
+                 .match(err)
+                 .hasMatch(),
+             qPrintable(err));
 }
 
 void TestExtras::helpIsTheWindowsHelpInCzech() {

@@ -1,0 +1,200 @@
+#include "cmdline.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "info.h"
+#include "keyboard.h"
+
+namespace {
+
+constexpr char HelpHeader[] =
+    "Orbitrax – animovaný schematický model sluneční soustavy: Slunce, devět planet\n"
+    "a patnáct měsíců na skloněných kruhových drahách.\n"
+    "\n"
+    "Spuštění: orbitrax [volby]\n"
+    "\n"
+    "Klávesy a myš v okně:\n";
+
+constexpr char HelpOptions[] =
+    "\n"
+    "Volby:\n"
+    "  -h, --help        tato nápověda\n"
+    "  --version         verze programu\n"
+    "  -platform název   platforma Qt (např. xcb, wayland, offscreen)\n"
+    "  -display displej  displej X11 (např. :1)\n"
+    "Další standardní volby Qt (-style, -geometry, -reverse …) platí jako v každém programu Qt.\n";
+
+// Qt's own options that QApplication takes out of the command line: those followed by a value,
+// and those without one. Qt reads them with one dash or two.
+constexpr std::string_view QtValueOptions[] = {"platform",
+                                               "platformpluginpath",
+                                               "platformtheme",
+                                               "plugin",
+                                               "qwindowgeometry",
+                                               "geometry",
+                                               "qwindowicon",
+                                               "icon",
+                                               "qwindowtitle",
+                                               "title",
+                                               "session",
+                                               "display",
+                                               "name",
+                                               "style",
+                                               "stylesheet",
+                                               "qmljsdebugger",
+                                               "dialogs"};
+constexpr std::string_view QtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb"};
+
+// Qt reads a style sheet whole before the window shows, from whatever the name leads to: a
+// device such as /dev/zero would fill the memory.
+constexpr std::uintmax_t MaxStyleSheetSize = 1024 * 1024;
+
+template <size_t N>
+bool IsOneOf(std::string_view name, const std::string_view (&names)[N]) {
+    for (std::string_view n : names) {
+        if (n == name) return true;
+    }
+    return false;
+}
+
+bool IsUsableStyleSheet(std::string_view path) {
+    std::error_code error;
+    const std::filesystem::path file{std::string(path)};
+    if (!std::filesystem::is_regular_file(file, error)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    return !error && size <= MaxStyleSheetSize;
+}
+
+// The length of the valid UTF-8 sequence at the start of `s` and its code point, or 0.
+size_t DecodeUtf8(std::string_view s, char32_t& c) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b = byte(0);
+    size_t length = 0;
+    if (b < 0x80) {
+        c = b;
+        return 1;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+        c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        c = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        c = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (s.size() < length) return 0;
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte(k) & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past Unicode's last are no UTF-8.
+    constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < Least[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        char32_t c = 0;
+        size_t length = DecodeUtf8(text, c);
+        // C0 and C1 controls and DEL steer the terminal; they are shown, not sent.
+        const bool control = length != 0 && (c < 0x20 || (c >= 0x7F && c <= 0x9F));
+        if (length != 0 && !control) {
+            out.append(text.substr(0, length));
+        } else {
+            if (length == 0) length = 1;
+            for (size_t k = 0; k < length; ++k) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\x%02x",
+                              static_cast<unsigned>(static_cast<unsigned char>(text[k])));
+                out += escaped;
+            }
+        }
+        text.remove_prefix(length);
+    }
+    return out;
+}
+
+TCommandLine ParseCommandLine(int argc, const char* const* argv) {
+    TCommandLine c;
+    c.qtArgs.emplace_back(argc > 0 ? argv[0] : "orbitrax");
+    bool help = false;
+    bool version = false;
+    auto fail = [&](const std::string& text) {
+        if (c.error.empty()) c.error = "orbitrax: " + text + " (viz orbitrax --help)";
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "--help-all") {
+            help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            version = true;
+            continue;
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
+            fail("neočekávaný argument „" + Printable(arg) + "“");
+            continue;
+        }
+        std::string_view name = arg.substr(arg[1] == '-' ? 2 : 1);
+        std::string_view value;
+        bool hasValue = false;
+        if (const size_t eq = name.find('='); eq != std::string_view::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            hasValue = true;
+        }
+        if (IsOneOf(name, QtFlagOptions) && !hasValue) {
+            c.qtArgs.push_back("-" + std::string(name));
+            continue;
+        }
+        if (!IsOneOf(name, QtValueOptions)) {
+            fail("neznámá volba „" + Printable(arg) + "“");
+            continue;
+        }
+        if (!hasValue) {
+            if (i + 1 >= argc) {
+                fail("volbě „" + Printable(arg) + "“ chybí hodnota");
+                continue;
+            }
+            value = argv[++i];
+        }
+        if (name == "qmljsdebugger") {
+            c.qtArgs.push_back("-qmljsdebugger=" + std::string(value));  // Qt reads only this form
+            continue;
+        }
+        if (name == "stylesheet" && !IsUsableStyleSheet(value)) {
+            fail("šablona stylů „" + Printable(value) + "“ není běžný soubor do 1 MiB");
+            continue;
+        }
+        if (name == "platform") c.platform = std::string(value);
+        if (name == "display") c.display = std::string(value);
+        c.qtArgs.push_back("-" + std::string(name));
+        c.qtArgs.emplace_back(value);
+    }
+    if (help) {
+        c.action = TAction::ShowHelp;
+    } else if (version) {
+        c.action = TAction::ShowVersion;
+    } else if (!c.error.empty()) {
+        c.action = TAction::Error;
+    }
+    return c;
+}
+
+std::string CommandLineHelp() {
+    return HelpHeader + ReplaceLineBreaks(HelpText, "\n") + "\n" + HelpOptions;
+}
+
+std::string VersionLine() { return std::string("Orbitrax ") + Version + "\n"; }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The program's command line, read without any Qt object, so the help, the version and the
+// errors need no display.
+
+inline constexpr char Version[] = "1.0.0.0";
+
+enum class TAction { Run, ShowHelp, ShowVersion, Error };
+
+struct TCommandLine {
+    TAction action = TAction::Run;
+    std::string error;                // for TAction::Error: the one line to print
+    std::vector<std::string> qtArgs;  // the program's name and Qt's options, in Qt's own form
+    std::string platform;             // the values of -platform and -display, if given
+    std::string display;
+};
+
+// The help wins wherever it stands, then the version, then the first error. Qt's options are
+// passed on as "-name value", the form every Qt version reads.
+TCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The text of --help: what the program is, its keys and mouse, its options.
+std::string CommandLineHelp();
+// The line of --version.
+std::string VersionLine();
+
+// `text` as it may go to a terminal: control characters and bytes that are no UTF-8 are
+// written as \xNN, so an argument cannot move the cursor or recolour the terminal.
+std::string Printable(std::string_view text);
