@@ -402,6 +402,32 @@ class Page(unittest.TestCase):
         rows = [(name, float(value)) for name, value in (line.split(": ") for line in lines)]
         return dict(rows[:9]), [value for _, value in rows[9:]]
 
+    def pause_and_set_date(self, text, shown):
+        """Pauses the motion and types the date into the entry, so the moment stays put."""
+        builder = ActionBuilder(self.driver)
+        builder.pointer_action.move_to_location(100, 400)
+        builder.pointer_action.double_click()
+        builder.perform()
+        self.wait_for(lambda: not self.probe()["running"], "the pause")
+        self.keys("d", text, Keys.ENTER)
+        self.wait_for(lambda: self.probe()["message"] == "Skutečné polohy: " + shown,
+                      "the date set", explain=lambda: self.probe()["message"])
+        return self.probe()
+
+    def test_the_browsers_zone_holds_past_2038_as_on_the_desktop(self):
+        # The same UT moment typed in Prague's summer time and in UT gives the same angles; the
+        # runtime's 32-bit time_t cannot read the zone in 2050 itself.
+        angles = {}
+        try:
+            for zone, local in [("Europe/Prague", "1. 7. 2050 14:00"), ("UTC", "1. 7. 2050 12:00")]:
+                self.driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": zone})
+                self.load()
+                state = self.pause_and_set_date(local, local)
+                angles[zone] = [p["angle"] for p in state["planets"]] + state["moonAngles"]
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": ""})
+        self.assertEqual(angles["Europe/Prague"], angles["UTC"])
+
     def test_datum_in_the_address_starts_at_that_moment_with_the_desktops_angles(self):
         # The browser's zone pinned to UT, the zone of the desktop's table.
         self.driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": "UTC"})
