@@ -96,36 +96,30 @@ void TestExtras::commandLine_data() {
     const QString oneLineNamingDisplay = "^orbitrax: [^\n]*DISPLAY[^\n]*\n$";
     QTest::newRow("help") << QStringList{"--help"} << none << 0 << "^Orbitrax – animovaný"
                           << "^$";
-    QTest::newRow("short help") << QStringList{"-h"} << none << 0 << "Klávesy"
-                                << "^$";
-    QTest::newRow("help-all is the help") << QStringList{"--help-all"} << none << 0 << "Klávesy"
-                                          << "^$";
+    QTest::newRow("short help") << QStringList{"-h"} << none << 0 << "Klávesy" << "^$";
+    QTest::newRow("help-all is the help") << QStringList{"--help-all"} << none << 0
+                                          << "Klávesy" << "^$";
     QTest::newRow("version") << QStringList{"--version"} << none << 0
-                             << "^Orbitrax 1\\.0\\.0\\.0\n$"
-                             << "^$";
+                             << "^Orbitrax 1\\.0\\.0\\.0\n$" << "^$";
     // Qt's own options, in each of the forms Qt reads, are not the program's business.
     QTest::newRow("Qt options and the version")
-        << QStringList{"-platform",      "offscreen", "--display", ":1",
-                       "--style=fusion", "-reverse",  "--version"}
-        << none << 0 << "^Orbitrax 1\\.0\\.0\\.0\n$"
-        << "^$";
+        << QStringList{"-platform", "offscreen", "--display", ":1", "--style=fusion", "-reverse",
+                       "--version"}
+        << none << 0 << "^Orbitrax 1\\.0\\.0\\.0\n$" << "^$";
     QTest::newRow("Qt option with = and the help")
-        << QStringList{"--platform=offscreen", "--help"} << none << 0 << "Klávesy"
-        << "^$";
+        << QStringList{"--platform=offscreen", "--help"} << none << 0 << "Klávesy" << "^$";
     // One line on stderr that names the culprit, nothing on stdout.
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << none << 2 << "^$"
                                     << "^orbitrax: [^\n]*frobnicate[^\n]*\n$";
-    QTest::newRow("unknown short option") << QStringList{"-q"} << none << 2 << "^$"
-                                          << "^orbitrax: [^\n]*q[^\n]*\n$";
-    QTest::newRow("stray argument") << QStringList{"mars"} << none << 2 << "^$"
-                                    << "^orbitrax: [^\n]*mars[^\n]*\n$";
+    QTest::newRow("unknown short option")
+        << QStringList{"-q"} << none << 2 << "^$" << "^orbitrax: [^\n]*q[^\n]*\n$";
+    QTest::newRow("stray argument")
+        << QStringList{"mars"} << none << 2 << "^$" << "^orbitrax: [^\n]*mars[^\n]*\n$";
     // The help wins wherever it stands, then the version.
     QTest::newRow("help after an unknown option")
-        << QStringList{"--x", "--help"} << none << 0 << "Klávesy"
-        << "^$";
+        << QStringList{"--x", "--help"} << none << 0 << "Klávesy" << "^$";
     QTest::newRow("version after an unknown option")
-        << QStringList{"--x", "--version"} << none << 0 << "^Orbitrax 1\\.0\\.0\\.0\n$"
-        << "^$";
+        << QStringList{"--x", "--version"} << none << 0 << "^Orbitrax 1\\.0\\.0\\.0\n$" << "^$";
     // What the terminal would take for its own commands is shown escaped.
     QTest::newRow("escape sequences echoed escaped")
         << QStringList{QStringLiteral("--\x1b]0;x\x07\u009b2J")} << none << 2 << "^$"
@@ -134,8 +128,8 @@ void TestExtras::commandLine_data() {
     QTest::newRow("style sheet from a device")
         << QStringList{"-stylesheet", "/dev/zero"} << QStringList{"DISPLAY=:4711"} << 2 << "^$"
         << "^orbitrax: [^\n]*/dev/zero[^\n]*\n$";
-    QTest::newRow("Qt option without its value") << QStringList{"-display"} << none << 2 << "^$"
-                                                 << "^orbitrax: [^\n]*display[^\n]*\n$";
+    QTest::newRow("Qt option without its value")
+        << QStringList{"-display"} << none << 2 << "^$" << "^orbitrax: [^\n]*display[^\n]*\n$";
     // The date: --poloha prints the table without a display, with the locale's separator, in
     // the zone's local time; a bad date is one line and status 2.
     QTest::newRow("--poloha in Czech, in UT")
@@ -270,8 +264,8 @@ void TestExtras::qtOptionsStartTheWindow() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ORBITRAX_BIN),
-                  {"-platform", "offscreen", "-style", "fusion", "--reverse", "-qwindowgeometry",
-                   "320x240", "--qwindowtitle=Orbitrax"});
+                  {"-platform", "offscreen", "-style", "fusion", "--reverse",
+                   "-qwindowgeometry", "320x240", "--qwindowtitle=Orbitrax"});
     QVERIFY(process.waitForStarted(30000));
     // Still running after a while: the options were taken and the window is up.
     QVERIFY2(!process.waitForFinished(1500),
@@ -353,22 +347,23 @@ void TestExtras::wheelZooms_data() {
     QTest::addColumn<QString>("message");
 
     const double s = 0.000133;
-    QTest::newRow("notch up") << s << QPoint(0, 120) << QPoint() << s * 1.1 << "Měřítko: 0.0001463";
+    QTest::newRow("notch up") << s << QPoint(0, 120) << QPoint() << s * 1.1
+                              << "Měřítko: 0.0001463";
     QTest::newRow("notch down") << s << QPoint(0, -120) << QPoint() << s / 1.1
                                 << "Měřítko: 0.0001209";
-    QTest::newRow("three notches")
-        << s << QPoint(0, 360) << QPoint() << s * 1.1 * 1.1 * 1.1 << "Měřítko: 0.0001770";
+    QTest::newRow("three notches") << s << QPoint(0, 360) << QPoint() << s * 1.1 * 1.1 * 1.1
+                                   << "Měřítko: 0.0001770";
     // Touchpads: the pixel delta wins over the angle that comes with it.
-    QTest::newRow("pixels, a notch's worth")
-        << s << QPoint(0, 15) << QPoint(0, 120) << s * 1.1 << "Měřítko: 0.0001463";
-    QTest::newRow("pixels, half a notch")
-        << s << QPoint(0, 60) << QPoint(0, 60) << s * std::sqrt(1.1) << "Měřítko: 0.0001395";
+    QTest::newRow("pixels, a notch's worth") << s << QPoint(0, 15) << QPoint(0, 120) << s * 1.1
+                                             << "Měřítko: 0.0001463";
+    QTest::newRow("pixels, half a notch") << s << QPoint(0, 60) << QPoint(0, 60)
+                                          << s * std::sqrt(1.1) << "Měřítko: 0.0001395";
     // A middle drag can leave the scale at exactly zero; the wheel must still get out of it,
     // either way.
     QTest::newRow("from zero up") << 0.0 << QPoint(0, 120) << QPoint() << 2e-7 * 1.1
                                   << "Měřítko: 0.0000002";
-    QTest::newRow("from zero down")
-        << 0.0 << QPoint(0, -120) << QPoint() << 2e-7 / 1.1 << "Měřítko: 0.0000002";
+    QTest::newRow("from zero down") << 0.0 << QPoint(0, -120) << QPoint() << 2e-7 / 1.1
+                                    << "Měřítko: 0.0000002";
     QTest::newRow("negative scale grows away from zero")
         << -0.001 << QPoint(0, 120) << QPoint() << -0.0011 << "Měřítko: -0.0011000";
 }
@@ -420,7 +415,9 @@ void TestExtras::labelsKeyTogglesLabelsInThePicture() {
     QCOMPARE(s.ShowLabels, false);
 
     // Below the message, so that only the scene is compared.
-    const auto scene = [&] { return f.form.pbPlocha->grab().toImage().copy(0, 120, 800, 480); };
+    const auto scene = [&] {
+        return f.form.pbPlocha->grab().toImage().copy(0, 120, 800, 480);
+    };
     const QImage plain = scene();
     QTest::keyClick(&f.form, 'l');
     QCOMPARE(s.ShowLabels, true);
@@ -521,8 +518,7 @@ void TestExtras::geometryAndFontInLogicalPixels() {
     const QFontMetrics metrics(f.form.font());
     const double width = box.width() / ratio;
     const double height = box.height() / ratio;
-    QVERIFY2(std::abs(width - metrics.horizontalAdvance(line)) <= 3,
-             qPrintable(QString::number(width)));
+    QVERIFY2(std::abs(width - metrics.horizontalAdvance(line)) <= 3, qPrintable(QString::number(width)));
     QVERIFY2(height >= 7 && height <= metrics.height(), qPrintable(QString::number(height)));
     QVERIFY(box.left() / ratio < 20 && box.top() / ratio < 20);
 }
