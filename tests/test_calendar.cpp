@@ -89,6 +89,20 @@ TEST(Calendar, LocalUtcOffsetFollowsTheZonesRules) {
     // Summer time began at 01:00 UT on 29. 3. 2020.
     EXPECT_EQ(LocalUtcOffset(JdFromCivil({2020, 3, 29, 0, 59})), 3600);
     EXPECT_EQ(LocalUtcOffset(JdFromCivil({2020, 3, 29, 1, 0})), 7200);
+    // Past 2037 the rules go on (the page's 32-bit time_t cannot read the zone there), and
+    // before 1902 the zone's offset of 1902 holds, in both builds alike.
+    const struct {
+        TCivil ut;
+        int32_t offset;
+    } far[] = {
+        {{2050, 3, 27, 0, 59}, 3600}, {{2050, 3, 27, 1, 0}, 7200},   {{2999, 3, 31, 0, 59}, 3600},
+        {{2999, 3, 31, 1, 0}, 7200},  {{3000, 12, 31, 23, 0}, 3600}, {{2100, 7, 1, 0, 0}, 7200},
+        {{1000, 1, 1, 0, 0}, 3600},   {{1000, 7, 1, 0, 0}, 3600},    {{1901, 7, 1, 0, 0}, 3600},
+    };
+    for (const auto& row : far) {
+        SCOPED_TRACE(FormatCivil(row.ut));
+        EXPECT_EQ(LocalUtcOffset(JdFromCivil(row.ut)), row.offset);
+    }
     EXPECT_EQ(LocalCivil(JdFromCivil({2020, 12, 21, 16, 14}), LocalUtcOffset),
               (TCivil{2020, 12, 21, 17, 14}));
     EXPECT_EQ(LocalCivil(UtFromLocal({2020, 7, 1, 0, 30}, LocalUtcOffset), LocalUtcOffset),

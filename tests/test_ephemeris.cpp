@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "bodies.h"
 #include "calendar.h"
@@ -139,6 +140,16 @@ TEST(Ephemeris, TheSunStaysAtZeroAndTheAnglesMirrorTheLongitudes) {
     EXPECT_EQ(AngleOfLongitude(0.0), 0.0);
     EXPECT_EQ(AngleOfLongitude(90.0), 90.0);
     EXPECT_EQ(AngleOfLongitude(-90.0), 270.0);
+}
+
+// The desktop's --poloha, the core under node (the web preset runs this test there too) and the
+// page all give this one table for the same moment.
+TEST(Ephemeris, ThePositionTableOfAMomentIsTheCommittedOne) {
+    const std::string_view expected =
+#include "position_table.inc"
+        ;
+    const double moment = UtFromLocal({2020, 12, 21, 17, 14}, ZeroUtcOffset);
+    EXPECT_EQ(PositionTable(moment, ZeroUtcOffset, "."), expected);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "calendar.h"
 #include "info.h"
 #include "keyboard.h"
 
@@ -23,6 +24,12 @@ constexpr char HelpOptions[] =
     "Volby:\n"
     "  -h, --help        tato nápověda\n"
     "  --version         verze programu\n"
+    "  --datum DATUM     začít se skutečnými polohami těles v daný okamžik místního času:\n"
+    "                    2020-12-21 nebo 2020-12-21T17:14 (také 21. 12. 2020 17:14),\n"
+    "                    od 1. 1. 1000 do 31. 12. 3000; bez této volby (a bez kláves t, d)\n"
+    "                    jsou polohy a rychlosti těles schematické\n"
+    "  --poloha [DATUM]  bez okna vypsat ekliptikální délky těles (J2000, ve stupních)\n"
+    "                    v daný okamžik, bez data teď\n"
     "  -platform název   platforma Qt (např. xcb, wayland, offscreen)\n"
     "  -display displej  displej X11 (např. :1)\n"
     "Další standardní volby Qt (-style, -geometry, -reverse …) platí jako v každém programu Qt.\n";
@@ -101,6 +108,20 @@ size_t DecodeUtf8(std::string_view s, char32_t& c) {
 
 }  // namespace
 
+// The core's answer to a bad date, which names the accepted forms and the range, with the
+// refused text put in: "neplatné datum „2020-13-01“: zadejte …".
+std::string BadDateArgument(std::string_view value) {
+    std::string_view why = BadDateText;
+    const size_t colon = why.find(':');
+    std::string out = "neplatné datum „" + Printable(value) + "“";
+    if (colon != std::string_view::npos) {
+        why.remove_prefix(colon);
+    } else {
+        out += ": ";
+    }
+    return out.append(why);
+}
+
 std::string Printable(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -130,6 +151,8 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     c.qtArgs.emplace_back(argc > 0 ? argv[0] : "orbitrax");
     bool help = false;
     bool version = false;
+    bool positions = false;
+    std::string positionsDate;
     auto fail = [&](const std::string& text) {
         if (c.error.empty()) c.error = "orbitrax: " + text + " (viz orbitrax --help)";
     };
@@ -154,6 +177,24 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
             value = name.substr(eq + 1);
             name = name.substr(0, eq);
             hasValue = true;
+        }
+        if (name == "datum" || name == "poloha") {
+            const bool poloha = name == "poloha";
+            if (!hasValue && i + 1 < argc && (!poloha || argv[i + 1][0] != '-')) {
+                value = argv[++i];
+                hasValue = true;
+            }
+            if (!hasValue && !poloha) {
+                fail("volbě „" + Printable(arg) + "“ chybí hodnota");
+                continue;
+            }
+            if (hasValue && !ParseCivil(value)) {
+                fail(BadDateArgument(value));
+                continue;
+            }
+            (poloha ? positionsDate : c.date) = std::string(value);
+            positions = positions || poloha;
+            continue;
         }
         if (IsOneOf(name, QtFlagOptions) && !hasValue) {
             c.qtArgs.push_back("-" + std::string(name));
@@ -189,6 +230,9 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
         c.action = TAction::ShowVersion;
     } else if (!c.error.empty()) {
         c.action = TAction::Error;
+    } else if (positions) {
+        c.action = TAction::PrintPositions;
+        if (!positionsDate.empty()) c.date = positionsDate;
     }
     return c;
 }

@@ -1,12 +1,30 @@
 #include <QApplication>
+#include <QLocale>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "clock.h"
 #include "closewatch.h"
 #include "cmdline.h"
+#include "datemode.h"
 #include "displaycheck.h"
+#include "ephemeris.h"
 #include "frmsystem.h"
+
+namespace {
+
+// "orbitrax --poloha": the table for the moment asked (the command line has checked it) or for
+// now, in the local zone, with the decimal separator of the user's locale.
+int PrintPositions(const std::string& date) {
+    const double jdUt =
+        date.empty() ? SystemNowJd() : ParseDateArgument(date, LocalUtcOffset).value_or(0.0);
+    const std::string separator = QLocale::system().decimalPoint().toStdString();
+    std::fputs(PositionTable(jdUt, LocalUtcOffset, separator).c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     TCommandLine c = ParseCommandLine(argc, argv);
@@ -17,6 +35,8 @@ int main(int argc, char** argv) {
         case TAction::ShowVersion:
             std::fputs(VersionLine().c_str(), stdout);
             return 0;
+        case TAction::PrintPositions:
+            return PrintPositions(c.date);
         case TAction::Error:
             std::fprintf(stderr, "%s\n", c.error.c_str());
             return 2;
@@ -39,6 +59,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Orbitrax"));
     QApplication::setApplicationVersion(QString::fromLatin1(Version));
     TfrmSystem frmSystem;
+    // Before the first paint, so the first frame already shows the real positions.
+    if (!c.date.empty()) frmSystem.presenter().StartDate(c.date, TClock::now());
     TWindowDestroyed windowDestroyed(frmSystem);
     app.installNativeEventFilter(&windowDestroyed);
     frmSystem.show();

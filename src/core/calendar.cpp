@@ -106,10 +106,34 @@ TCivil CivilFromJd(double jd) {
     return c;
 }
 
+namespace {
+
+// The zone is read only from 1902 to 2037, which a 32-bit time_t reaches too (the page's
+// runtime has one): a later moment is read in a year of 2010–2037 that begins on the same day
+// of the week and has the same length, so rules such as "the last Sunday of March" fall on the
+// same days; an earlier one at the start of 1902. Both builds then see the same offsets.
+double ZoneReadableSeconds(double seconds) {
+    const auto days = static_cast<int64_t>(std::floor(seconds / SecondsPerDay));
+    const int32_t year = CivilFromJd(UnixEpochJd + static_cast<double>(days)).Year;
+    if (year < 1902) return static_cast<double>(DaysFromCivil(1902, 1, 1)) * SecondsPerDay;
+    if (year <= 2037) return seconds;
+    const auto weekday = [](int64_t d) { return ((d % 7) + 7) % 7; };
+    const int64_t first = DaysFromCivil(year, 1, 1);
+    for (int32_t y = 2010; y <= 2037; ++y) {
+        const int64_t start = DaysFromCivil(y, 1, 1);
+        if (IsLeapYear(y) == IsLeapYear(year) && weekday(start) == weekday(first)) {
+            return seconds + static_cast<double>(start - first) * SecondsPerDay;
+        }
+    }
+    return seconds;  // not reached: 28 years of 2010–2037 hold every kind of year
+}
+
+}  // namespace
+
 int32_t LocalUtcOffset(double jdUt) {
     // To the nearest second: a Julian Date of a whole minute lies a hair off it in binary, and
     // the zone's changes fall on whole minutes.
-    const double seconds = std::round((jdUt - UnixEpochJd) * SecondsPerDay);
+    const double seconds = ZoneReadableSeconds(std::round((jdUt - UnixEpochJd) * SecondsPerDay));
     const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm local{};
     const std::tm* got = std::localtime(&t);

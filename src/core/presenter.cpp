@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "click.h"
+#include "datemode.h"
 #include "form.h"
 #include "picture.h"
 
@@ -127,6 +128,14 @@ void TPresenter::Notice(std::string text, TTime now) {
     }
     SetInfo(s_.Info, std::move(text), now);
     AfterCommand(now);
+}
+
+bool TPresenter::StartDate(std::string_view text, TTime now) {
+    const bool good = StartDateModeAt(s_, text, now);
+    // Through Notice, so a message given before the first paint waits for it and is not
+    // replaced by the about text.
+    Notice(good ? s_.Info.FInfoText : std::string(BadDateText), now);
+    return good;
 }
 
 void TPresenter::PictureSaved(std::string_view path, TTime now) {

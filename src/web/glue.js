@@ -341,6 +341,17 @@ Module.orbitrax = (function () {
     return { seed: words[0], refused: fromUrl !== null };
   }
 
+  // ?datum=: the date mode at that moment, from the first frame on; the program answers a text
+  // that is no date itself.
+  function startDate() {
+    const text = new URLSearchParams(window.location.search).get('datum');
+    if (text === null) return;
+    const bytes = new TextEncoder().encode(text);
+    const at = Module._web_date_text(bytes.length);
+    HEAPU8.set(bytes, at);
+    Module._web_start_date();
+  }
+
   function start(target) {
     canvas = target;
     ctx = canvas.getContext('2d', { alpha: false });
@@ -356,6 +367,7 @@ Module.orbitrax = (function () {
     const seed = startSeed();
     Module._web_start(seed.seed, size[0], size[1], screen[0], screen[1], decimalSeparator(),
                       seed.refused ? 1 : 0);
+    startDate();
     listen();
   }
 

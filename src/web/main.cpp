@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "datemode.h"
 #include "picture.h"
 #include "presenter.h"
 #include "trans3d.h"
@@ -89,6 +90,7 @@ struct TWebApp {
     TPresenter presenter{host, MeasureWebText};
     TWebCommands commands;
     std::string probe;
+    std::string dateText;  // of the address's ?datum=
 };
 
 TWebApp* app = nullptr;
@@ -185,6 +187,19 @@ EMSCRIPTEN_KEEPALIVE void web_start(uint32_t seed, int32_t width, int32_t height
     const TTime now = TClock::now();
     if (seedRefused != 0) app->presenter.Notice(std::string(SeedRefusedMessage), now);
     app->presenter.Resize(width, height, screenWidth, screenHeight, now);
+}
+
+// Room for the text of the address's ?datum=, which the page writes there for web_start_date.
+EMSCRIPTEN_KEEPALIVE char* web_date_text(int32_t length) {
+    app->dateText.assign(static_cast<size_t>(std::max(length, 0)), '\0');
+    return app->dateText.data();
+}
+
+// Called after web_start, before the first paint: starts in the date mode at the moment of
+// ?datum=, in the browser's zone; a text that is no date is answered in the message corner and
+// the start stays as web_start made it.
+EMSCRIPTEN_KEEPALIVE int32_t web_start_date() {
+    return app->presenter.StartDate(app->dateText, TClock::now()) ? 1 : 0;
 }
 
 // A new size of the canvas: its backing store is new and blank, so the frame is painted anew
@@ -296,6 +311,10 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe() {
     out += ",\"framesPainted\":" + std::to_string(app->presenter.FramesPainted());
     out += ",\"timerActive\":";
     out += app->host.tickActive ? "true" : "false";
+    out += ",\"dateMode\":";
+    out += s.Date.On ? "true" : "false";
+    out += ",\"date\":";
+    AppendJsonString(out, s.Date.On ? FormatCivil(ShownCivil(s)) : std::string());
     out += ",\"planets\":[";
     for (size_t i = 0; i < s.Planets.size(); ++i) {
         const TPlanet& p = s.Planets[i];

@@ -309,6 +309,45 @@ check "Esc, 138 notches in, p: Pluto's teal in the middle ($n of 100 px)" at_lea
 n=$(count pluto "#008080" $((cx - 5)) $((cy + HEIGHT / 4)) 10 10)
 check "... and below it ($n of 100 px)" at_least "$n" 90
 
+# ---- d: a date typed into the entry, Backspace, Enter; the status line shows it
+
+# Escape and ten times End: no days per frame, so the date shown stands still.
+xdotool key Escape
+for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool key End; done
+sleep 0.3
+shot schematic
+lines=$(log_lines)
+xdotool key d
+xdotool type --delay 40 '21.12.2020 17:149'
+sleep 0.2
+check "d: the entry shows what is typed" posted_since "$lines" 'Datum: 21.12.2020 17:149_'
+xdotool key BackSpace Return
+sleep 0.5
+shot dated
+check "d, Backspace, Enter: the date is set" posted_since "$lines" 'Skutečné polohy: 21. 12. 2020 17:14'
+n=$(differ schematic dated "${statusline[@]}")
+check "d: the status line shows the date in place of the days ($n px differ)" at_least "$n" 100
+# The same moment in the other form gives the same status line; a day later differs only in
+# the day's digits.
+xdotool key d
+xdotool type --delay 40 '2020-12-21 17:14'
+xdotool key Return
+sleep 0.5
+shot same
+n=$(differ dated same "${statusline[@]}")
+check "d: 2020-12-21 17:14 reads back as the same status line ($n px differ)" none "$n"
+xdotool key d
+xdotool type --delay 40 '22. 12. 2020 17:14'
+xdotool key Return
+sleep 0.5
+shot next-day
+n=$(differ same next-day "${statusline[@]}")
+check "d: a day later changes the day's digits only ($n px differ)" eval '[ "$n" -ge 5 ] && [ "$n" -le 120 ]'
+lines=$(log_lines)
+xdotool key t
+sleep 0.3
+check "t: back to the schematic motion" posted_since "$lines" 'Schematický pohyb'
+
 # ---- closing the window ends the program normally
 
 xdotool key alt+F4

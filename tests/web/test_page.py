@@ -32,6 +32,10 @@ YELLOW = (255, 255, 0)
 EARTH_FACTS = "\r".join([
     "Země", "Vzdálenost od Slunce: 149597850 km", "Průměr: 12756 km",
     "Doba oběhu: 365,25 dní", "Sklon trajektorie: 0,00°", "Poloha perhélia: 102,69°", ""])
+BAD_DATE = ("Neplatné datum: zadejte 21. 12. 2020, 21.12.2020 nebo 2020-12-21, případně s časem "
+            "17:14, od 1. 1. 1000 do 31. 12. 3000")
+# The desktop's "orbitrax --poloha 2020-12-21T17:14" in UT, as the core's test holds it.
+POSITION_TABLE = pathlib.Path(__file__).resolve().parent.parent / "position_table.inc"
 ABOUT = "Orbitrax\r© 2026 vývojový tým Orbitrax\rPočítačová grafika – semestrální projekt"
 
 # Pixels of the canvas in CSS pixels, as [r, g, b] triples, read through the backing store.
@@ -390,6 +394,86 @@ class Page(unittest.TestCase):
         # A command wakes it and shows at once.
         self.painted_after(lambda: self.keys(Keys.SPACE))
         self.assertLess(self.driver.execute_script(GREY_JS), 100)
+
+    def desktop_longitudes(self):
+        """The bodies' longitudes of the desktop's table: the planets by name, the moons in order."""
+        text = POSITION_TABLE.read_text(encoding="utf-8")
+        lines = text[text.index('R"(') + 3:text.index(')"')].splitlines()[1:]
+        rows = [(name, float(value)) for name, value in (line.split(": ") for line in lines)]
+        return dict(rows[:9]), [value for _, value in rows[9:]]
+
+    def pause_and_set_date(self, text, shown):
+        """Pauses the motion and types the date into the entry, so the moment stays put."""
+        builder = ActionBuilder(self.driver)
+        builder.pointer_action.move_to_location(100, 400)
+        builder.pointer_action.double_click()
+        builder.perform()
+        self.wait_for(lambda: not self.probe()["running"], "the pause")
+        self.keys("d", text, Keys.ENTER)
+        self.wait_for(lambda: self.probe()["message"] == "Skutečné polohy: " + shown,
+                      "the date set", explain=lambda: self.probe()["message"])
+        return self.probe()
+
+    def test_the_browsers_zone_holds_past_2038_as_on_the_desktop(self):
+        # The same UT moment typed in Prague's summer time and in UT gives the same angles; the
+        # runtime's 32-bit time_t cannot read the zone in 2050 itself.
+        angles = {}
+        try:
+            for zone, local in [("Europe/Prague", "1. 7. 2050 14:00"), ("UTC", "1. 7. 2050 12:00")]:
+                self.driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": zone})
+                self.load()
+                state = self.pause_and_set_date(local, local)
+                angles[zone] = [p["angle"] for p in state["planets"]] + state["moonAngles"]
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": ""})
+        self.assertEqual(angles["Europe/Prague"], angles["UTC"])
+
+    def test_datum_in_the_address_starts_at_that_moment_with_the_desktops_angles(self):
+        # The browser's zone pinned to UT, the zone of the desktop's table.
+        self.driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": "UTC"})
+        try:
+            self.load(self.url + "&datum=2020-12-21T17:14")
+            state = self.probe()
+            self.assertTrue(state["dateMode"])
+            self.assertEqual(state["message"], "Skutečné polohy: 21. 12. 2020 17:14")
+            # The ticks have moved the moment on since; paused, the entry sets it again exactly,
+            # Backspace taking back a slip (and not leaving the page).
+            builder = ActionBuilder(self.driver)
+            builder.pointer_action.move_to_location(100, 400)
+            builder.pointer_action.double_click()
+            builder.perform()
+            self.wait_for(lambda: not self.probe()["running"], "the pause")
+            url = self.driver.current_url
+            self.keys("d", "2020-12-21 17:149")
+            self.wait_for(lambda: self.probe()["message"] == "Datum: 2020-12-21 17:149_",
+                          "the entry")
+            self.keys(Keys.BACKSPACE, Keys.ENTER)
+            self.wait_for(lambda: self.probe()["message"] == "Skutečné polohy: 21. 12. 2020 17:14",
+                          "the date set", explain=lambda: self.probe()["message"])
+            self.assertEqual(self.driver.current_url, url)
+            state = self.probe()
+            self.assertEqual(state["date"], "21. 12. 2020 17:14")
+            planets, moons = self.desktop_longitudes()
+            for body in state["planets"][1:]:
+                with self.subTest(body=body["name"]):
+                    # Two decimals on the desktop; the angle is the longitude.
+                    off = (body["angle"] - planets[body["name"]] + 180) % 360 - 180
+                    self.assertLessEqual(abs(off), 0.0051)
+            self.assertEqual(len(state["moonAngles"]), len(moons))
+            for k, (angle, expected) in enumerate(zip(state["moonAngles"], moons)):
+                with self.subTest(moon=k):
+                    self.assertLessEqual(abs((angle - expected + 180) % 360 - 180), 0.0051)
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": ""})
+
+    def test_a_datum_that_is_no_date_is_answered_and_the_start_stays_schematic(self):
+        for text in ["2020-13-01", "zítra", ""]:
+            with self.subTest(datum=text):
+                self.load(self.url + "&datum=" + text)
+                state = self.probe()
+                self.assertFalse(state["dateMode"])
+                self.assertEqual(state["message"], BAD_DATE)
+                self.assertTrue(state["running"])
 
     def test_without_webassembly_the_page_says_so_in_one_line(self):
         script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",

@@ -31,6 +31,8 @@ class TestCmdLine : public QObject {
 private slots:
     void parse_data();
     void parse();
+    void dates_data();
+    void dates();
     void styleSheet_data();
     void styleSheet();
     void printable_data();
@@ -141,6 +143,18 @@ void TestCmdLine::parse_data() {
         << ""
         << ""
         << "orbitrax: volbě „-display“ chybí hodnota (viz orbitrax --help)";
+    QTest::newRow("--datum without its value")
+        << QStringList{"--datum"} << error << "orbitrax"
+        << ""
+        << ""
+        << "orbitrax: volbě „--datum“ chybí hodnota (viz orbitrax --help)";
+    QTest::newRow("a date that is none")
+        << QStringList{"--datum", "2020-13-01"} << error << "orbitrax"
+        << ""
+        << ""
+        << "orbitrax: neplatné datum „2020-13-01“: zadejte 21. 12. 2020, 21.12.2020 nebo "
+           "2020-12-21, případně s časem 17:14, od 1. 1. 1000 do 31. 12. 3000 (viz orbitrax "
+           "--help)";
     QTest::newRow("first error told") << QStringList{"-q", "mars"} << error << "orbitrax"
                                       << ""
                                       << ""
@@ -166,6 +180,81 @@ void TestCmdLine::parse() {
     QCOMPARE(QString::fromStdString(c.platform), platform);
     QCOMPARE(QString::fromStdString(c.display), display);
     if (action == TAction::Error) QCOMPARE(QString::fromStdString(c.error), error);
+}
+
+void TestCmdLine::dates_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<TAction>("action");
+    QTest::addColumn<QString>("date");   // the moment the program is to start at or print
+    QTest::addColumn<QString>("error");  // the refused text, when there is an error
+
+    const TAction run = TAction::Run;
+    const TAction print = TAction::PrintPositions;
+    const TAction error = TAction::Error;
+    QTest::newRow("--datum, a day") << QStringList{"--datum", "2020-12-21"} << run << "2020-12-21"
+                                    << "";
+    QTest::newRow("--datum=, a moment")
+        << QStringList{"--datum=2020-12-21T17:14"} << run << "2020-12-21T17:14"
+        << "";
+    QTest::newRow("-datum, the Czech form")
+        << QStringList{"-datum", "21. 12. 2020 17:14"} << run << "21. 12. 2020 17:14"
+        << "";
+    QTest::newRow("--datum with Qt's options")
+        << QStringList{"-platform", "xcb", "--datum", "1000-01-01"} << run << "1000-01-01"
+        << "";
+    QTest::newRow("--poloha alone: now") << QStringList{"--poloha"} << print << ""
+                                         << "";
+    QTest::newRow("--poloha, a date")
+        << QStringList{"--poloha", "2020-10-13"} << print << "2020-10-13"
+        << "";
+    QTest::newRow("--poloha=, a moment")
+        << QStringList{"--poloha=3000-12-31T23:59"} << print << "3000-12-31T23:59"
+        << "";
+    QTest::newRow("--poloha takes no option for its date")
+        << QStringList{"--poloha", "--datum", "2024-04-08"} << print << "2024-04-08"
+        << "";
+    QTest::newRow("--poloha's own date wins")
+        << QStringList{"--datum=2024-04-08", "--poloha=2012-06-06"} << print << "2012-06-06"
+        << "";
+    QTest::newRow("help wins over --poloha")
+        << QStringList{"--poloha", "-h"} << TAction::ShowHelp << ""
+        << "";
+    QTest::newRow("no month 13") << QStringList{"--datum", "2020-13-01"} << error << ""
+                                 << "2020-13-01";
+    QTest::newRow("before the range") << QStringList{"--poloha", "0999-12-31"} << error << ""
+                                      << "0999-12-31";
+    QTest::newRow("after the range") << QStringList{"--datum=3001-01-01"} << error << ""
+                                     << "3001-01-01";
+    QTest::newRow("no 29 February 1900") << QStringList{"--datum", "1900-02-29"} << error << ""
+                                         << "1900-02-29";
+    QTest::newRow("a word") << QStringList{"--poloha", "zítra"} << error << ""
+                            << "zítra";
+    QTest::newRow("an empty value") << QStringList{"--datum="} << error << ""
+                                    << "";
+    QTest::newRow("a bad date before a good one")
+        << QStringList{"--datum", "2020-02-30", "--poloha", "2020-02-29"} << error << ""
+        << "2020-02-30";
+}
+
+void TestCmdLine::dates() {
+    QFETCH(QStringList, args);
+    QFETCH(TAction, action);
+    QFETCH(QString, date);
+    QFETCH(QString, error);
+
+    const TCommandLine c = Parse(args);
+    QCOMPARE(c.action, action);
+    if (action == TAction::Error) {
+        // One line that names the refused text, the accepted forms and the range.
+        QCOMPARE(QString::fromStdString(c.error),
+                 QString::fromStdString("orbitrax: " + BadDateArgument(error.toStdString()) +
+                                        " (viz orbitrax --help)"));
+        QVERIFY(c.error.find('\n') == std::string::npos);
+        QVERIFY(c.error.find("2020-12-21") != std::string::npos);
+        QVERIFY(c.error.find("31. 12. 3000") != std::string::npos);
+    } else {
+        QCOMPARE(QString::fromStdString(c.date), date);
+    }
 }
 
 void TestCmdLine::styleSheet_data() {

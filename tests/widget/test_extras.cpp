@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <chrono>
 
+#include "datemode.h"
 #include "form.h"
 #include "frmsystem.h"
 #include "keyboard.h"
@@ -70,6 +71,8 @@ private slots:
     void helpKeyHoldsSummaryFifteenSeconds_data();
     void helpKeyHoldsSummaryFifteenSeconds();
     void f1StillPostsAbout();
+    void dateEntryTakesEnterAndBackspace_data();
+    void dateEntryTakesEnterAndBackspace();
     void wheelZooms_data();
     void wheelZooms();
     void wheelWithoutVerticalMovementDoesNothing();
@@ -127,6 +130,24 @@ void TestExtras::commandLine_data() {
         << "^orbitrax: [^\n]*/dev/zero[^\n]*\n$";
     QTest::newRow("Qt option without its value")
         << QStringList{"-display"} << none << 2 << "^$" << "^orbitrax: [^\n]*display[^\n]*\n$";
+    // The date: --poloha prints the table without a display, with the locale's separator, in
+    // the zone's local time; a bad date is one line and status 2.
+    QTest::newRow("--poloha in Czech, in UT")
+        << QStringList{"--poloha", "2020-12-21T17:14"}
+        << QStringList{"TZ=UTC", "LC_ALL=cs_CZ.UTF-8"} << 0
+        << "^Polohy těles 21\\. 12\\. 2020 17:14 [^\n]*\nMerkur: 272,84\n(.*\n){22}Triton: "
+           "\\d+,\\d\\d\n$"
+        << "^$";
+    QTest::newRow("--poloha= in Prague with a point")
+        << QStringList{"--poloha=21. 12. 2020 18:14"} << QStringList{"TZ=Europe/Prague", "LC_ALL=C"}
+        << 0 << "^Polohy těles 21\\. 12\\. 2020 18:14 [^\n]*\nMerkur: 272\\.84\n"
+        << "^$";
+    QTest::newRow("--poloha, a date that is none")
+        << QStringList{"--poloha", "2020-02-30"} << none << 2 << "^$"
+        << "^orbitrax: neplatné datum „2020-02-30“[^\n]*31\\. 12\\. 3000[^\n]*\n$";
+    QTest::newRow("--datum, a date that is none")
+        << QStringList{"--datum=1000-01-00"} << none << 2 << "^$"
+        << "^orbitrax: neplatné datum „1000-01-00“[^\n]*\n$";
     // Every way the display can be missing or unusable: one line and status 1, no abort.
     QTest::newRow("no display") << QStringList{} << none << 1 << "^$" << oneLineNamingDisplay;
     QTest::newRow("no X server at DISPLAY")
@@ -283,6 +304,37 @@ void TestExtras::f1StillPostsAbout() {
     TStillForm f;
     QTest::keyClick(&f.form, Qt::Key_F1);
     QCOMPARE(Qs(f.form.state().Info.FInfoText), Qs(std::string(AboutText)));
+}
+
+// ---- the date entry
+
+void TestExtras::dateEntryTakesEnterAndBackspace_data() {
+    QTest::addColumn<int>("enter");
+    QTest::addColumn<QString>("text");  // what the platform types with Enter and Backspace
+
+    QTest::newRow("Return, with its text") << int(Qt::Key_Return) << "typed";
+    QTest::newRow("Return, no text") << int(Qt::Key_Return) << "";
+    QTest::newRow("keypad Enter, no text") << int(Qt::Key_Enter) << "";
+}
+
+// Enter and Backspace reach the entry by their keys, whatever text the platform sends with them.
+void TestExtras::dateEntryTakesEnterAndBackspace() {
+    QFETCH(int, enter);
+    QFETCH(QString, text);
+    const bool typed = !text.isEmpty();
+
+    TStillForm f;
+    f.form.state().Date.UtcOffset = ZeroUtcOffset;
+    QTest::keyClicks(&f.form, "d2020-12-21 17:149");
+    QTest::sendKeyEvent(QTest::Click, &f.form, Qt::Key_Backspace, typed ? QString("\b") : QString(),
+                        Qt::NoModifier);
+    QCOMPARE(Qs(f.form.state().Info.FInfoText), QStringLiteral("Datum: 2020-12-21 17:14_"));
+    QTest::sendKeyEvent(QTest::Click, &f.form, static_cast<Qt::Key>(enter),
+                        typed ? QString("\r") : QString(),
+                        enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QVERIFY(f.form.state().Date.On);
+    QVERIFY(!f.form.state().Date.Entry.Open);
+    QCOMPARE(Qs(FormatCivil(ShownCivil(f.form.state()))), QStringLiteral("21. 12. 2020 17:14"));
 }
 
 // ---- wheel zoom
