@@ -123,7 +123,9 @@ void TPresenter::Wake(TTime now) {
 
 void TPresenter::Notice(std::string text, TTime now) {
     if (s_.FFirstPaint) {
-        notice_ = std::move(text);
+        // Several notices before the first paint are shown together, one under another.
+        if (!notice_.empty()) notice_.push_back(InfoLineBreak);
+        notice_ += text;
         return;
     }
     SetInfo(s_.Info, std::move(text), now);
@@ -132,6 +134,8 @@ void TPresenter::Notice(std::string text, TTime now) {
 
 bool TPresenter::StartDate(std::string_view text, TTime now) {
     const bool good = StartDateModeAt(s_, text, now);
+    // A date that is none starts at the present, as `t` does, and says why.
+    if (!good) StartDateMode(s_, s_.Date.NowJd(), now);
     // Through Notice, so a message given before the first paint waits for it and is not
     // replaced by the about text.
     Notice(good ? s_.Info.FInfoText : std::string(BadDateText), now);

@@ -107,7 +107,8 @@ public:
     // at once, or in place of the about text when the first paint is still to come.
     void Notice(std::string text, TTime now);
     // Starts in the date mode at a --datum or ?datum= text and tells the moment; a text that is
-    // no date is answered with BadDateText and the start stays schematic. False for that.
+    // no date is answered with BadDateText and the date mode starts at the present. False for
+    // that.
     bool StartDate(std::string_view text, TTime now);
     // The outcome of a SavePicture request.
     void PictureSaved(std::string_view path, TTime now);

@@ -197,7 +197,7 @@ EMSCRIPTEN_KEEPALIVE char* web_date_text(int32_t length) {
 
 // Called after web_start, before the first paint: starts in the date mode at the moment of
 // ?datum=, in the browser's zone; a text that is no date is answered in the message corner and
-// the start stays as web_start made it.
+// the date mode starts at the present.
 EMSCRIPTEN_KEEPALIVE int32_t web_start_date() {
     return app->presenter.StartDate(app->dateText, TClock::now()) ? 1 : 0;
 }

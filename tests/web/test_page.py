@@ -466,14 +466,16 @@ class Page(unittest.TestCase):
         finally:
             self.driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": ""})
 
-    def test_a_datum_that_is_no_date_is_answered_and_the_start_stays_schematic(self):
+    def test_a_datum_that_is_no_date_is_answered_and_the_start_is_the_present(self):
         for text in ["2020-13-01", "zítra", ""]:
             with self.subTest(datum=text):
                 self.load(self.url + "&datum=" + text)
                 state = self.probe()
-                self.assertFalse(state["dateMode"])
+                self.assertTrue(state["dateMode"])
                 self.assertEqual(state["message"], BAD_DATE)
                 self.assertTrue(state["running"])
+                # The present: the status line's year is this year.
+                self.assertIn(str(time.localtime().tm_year), state["date"])
 
     def test_without_webassembly_the_page_says_so_in_one_line(self):
         script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
