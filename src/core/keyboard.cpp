@@ -11,6 +11,7 @@
 #include "lookup.h"
 #include "mouse.h"
 #include "state.h"
+#include "touch.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void FormKeyPress(TState& s, char32_t Key, TTime now) {
             return;
         case U'h':
         case U'?':
-            SetInfo(s.Info, std::string(HelpText), now, HelpLifetime);
+            SetInfo(s.Info, HelpMessage(s.Touch), now, HelpLifetime);
             return;
         case U'l':
             s.ShowLabels = !s.ShowLabels;

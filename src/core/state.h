@@ -10,6 +10,7 @@
 #include "info.h"
 #include "mouse.h"
 #include "status.h"
+#include "touch.h"
 #include "trans3d.h"
 #include "view.h"
 
@@ -56,4 +57,6 @@ struct TState {
     TClickState Click;
     // The real positions at a date, and the entry that reads one.
     TDateMode Date;
+    // Fingers on the page, and the edges its controls cover.
+    TTouchState Touch;
 };
