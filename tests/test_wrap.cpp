@@ -23,11 +23,12 @@ using Op = RecordingCanvas::Op;
 const TTime T0 = TTime{} + 1000h;
 
 // The recording canvas reckons 6 pixels a character.
-std::vector<std::string> Rows(std::string_view line, int64_t width) {
+std::vector<std::string> Rows(std::string_view line, int64_t width, std::string_view breakAt) {
     RecordingCanvas canvas;
     std::vector<std::string> rows;
-    ForEachRow(canvas, line, width, [&rows](std::string_view row) { rows.emplace_back(row); });
-    EXPECT_EQ(RowCount(canvas, line, width), static_cast<int64_t>(rows.size()));
+    ForEachRow(
+        canvas, line, width, [&rows](std::string_view row) { rows.emplace_back(row); }, breakAt);
+    EXPECT_EQ(RowCount(canvas, line, width, breakAt), static_cast<int64_t>(rows.size()));
     return rows;
 }
 
@@ -37,6 +38,7 @@ TEST(Wrap, BreaksAtTheLastSpaceThatFits) {
         std::string line;
         int64_t width;
         std::vector<std::string> want;
+        std::string breakAt = " ";
     } cases[] = {
         {"fits exactly: one row as it is", "ab cd", 30, {"ab cd"}},
         {"one pixel short: breaks at the space", "ab cd", 29, {"ab", "cd"}},
@@ -50,10 +52,20 @@ TEST(Wrap, BreaksAtTheLastSpaceThatFits) {
         {"a character wider than the row still makes progress", "abc", 3, {"a", "b", "c"}},
         {"cuts never split a letter's bytes", "ěščřž", 12, {"ěš", "čř", "ž"}},
         {"an empty line is one empty row", "", 10, {""}},
+        {"the status line breaks between its items only",
+         "a b · c d · e",
+         60,
+         {"a b · c d", "e"},
+         " · "},
+        {"an item wider than the row falls back to spaces",
+         "a b c · d",
+         18,
+         {"a b", "c", "d"},
+         " · "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Rows(c.line, c.width), c.want);
+        EXPECT_EQ(Rows(c.line, c.width, c.breakAt), c.want);
     }
 }
 
@@ -113,9 +125,12 @@ TEST(Wrap, TheStatusLineWrapsUpwardsClearOfTheControls) {
         EXPECT_EQ(rows.size() > 1, c.wraps);
         // The last row stands where the single row did, above the controls.
         EXPECT_EQ(rows.back().args[1], 844 - c.bottomInset - 22);
-        for (const auto& row : rows)
+        for (const auto& row : rows) {
             EXPECT_LE(row.args[0] + canvas.TextWidth(row.text), c.width - c.rightInset - 10);
-        if (!c.wraps) EXPECT_EQ(rows[0].text, StatusText(s));
+        }
+        if (!c.wraps) {
+            EXPECT_EQ(rows[0].text, StatusText(s));
+        }
     }
 }
 

@@ -158,11 +158,14 @@ void PaintStatus(TCanvas& canvas, TState& s) {
     // On a narrow surface the line wraps upwards from where its one row would stand, and keeps
     // clear of the page's controls.
     const int64_t width = int64_t{s.SurfaceWidth} - s.Touch.RightInset - 2 * StatusLeft;
-    const int64_t rows = RowCount(canvas, line.Text, width);
+    const int64_t rows = RowCount(canvas, line.Text, width, Separator);
     int64_t y =
         int64_t{s.SurfaceHeight} - s.Touch.BottomInset - StatusRise - (rows - 1) * StatusRowStep;
-    ForEachRow(canvas, line.Text, width, [&canvas, &y](std::string_view row) {
-        canvas.TextOut(StatusLeft, y, row);
-        y += StatusRowStep;
-    });
+    ForEachRow(
+        canvas, line.Text, width,
+        [&canvas, &y](std::string_view row) {
+            canvas.TextOut(StatusLeft, y, row);
+            y += StatusRowStep;
+        },
+        Separator);
 }

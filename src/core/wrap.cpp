@@ -12,7 +12,8 @@ bool Fits(const TCanvas& canvas, std::string_view line, size_t length, int64_t w
 
 }  // namespace
 
-size_t RowLength(const TCanvas& canvas, std::string_view line, int64_t width) {
+size_t RowLength(const TCanvas& canvas, std::string_view line, int64_t width,
+                 std::string_view breakAt) {
     if (Fits(canvas, line, line.size(), width)) return line.size();
     // A row never ends in the indentation that starts the line.
     const size_t body = std::min(line.find_first_not_of(' '), line.size());
@@ -20,8 +21,8 @@ size_t RowLength(const TCanvas& canvas, std::string_view line, int64_t width) {
     // by halving: measuring every word would cost a measure per word and frame.
     size_t spaces[256];
     size_t count = 0;
-    for (size_t k = line.find(' ', body); k != std::string_view::npos && count < std::size(spaces);
-         k = line.find(' ', k + 1)) {
+    for (size_t k = line.find(breakAt, body);
+         k != std::string_view::npos && count < std::size(spaces); k = line.find(breakAt, k + 1)) {
         if (line[k - 1] != ' ') spaces[count++] = k;
     }
     size_t lo = 0, hi = count;  // spaces[0, lo) fit, spaces[hi, count) do not
@@ -34,6 +35,8 @@ size_t RowLength(const TCanvas& canvas, std::string_view line, int64_t width) {
         }
     }
     if (lo > 0) return spaces[lo - 1];
+    // A piece wider than the row breaks at its spaces, as any text does.
+    if (breakAt != " ") return RowLength(canvas, line, width, " ");
     // One word wider than the surface: cut it between characters.
     size_t fit = 0;
     for (size_t k = body + 1; k <= line.size(); ++k) {
@@ -45,8 +48,16 @@ size_t RowLength(const TCanvas& canvas, std::string_view line, int64_t width) {
     return fit;
 }
 
-int64_t RowCount(const TCanvas& canvas, std::string_view line, int64_t width) {
+std::string_view AfterBreak(std::string_view rest, std::string_view breakAt) {
+    if (!breakAt.empty() && rest.starts_with(breakAt)) rest.remove_prefix(breakAt.size());
+    const size_t next = rest.find_first_not_of(' ');
+    return next == std::string_view::npos ? std::string_view() : rest.substr(next);
+}
+
+int64_t RowCount(const TCanvas& canvas, std::string_view line, int64_t width,
+                 std::string_view breakAt) {
     int64_t rows = 0;
-    ForEachRow(canvas, line, width, [&rows](std::string_view) { ++rows; });
+    ForEachRow(
+        canvas, line, width, [&rows](std::string_view) { ++rows; }, breakAt);
     return rows;
 }

@@ -12,22 +12,27 @@
 // what they painted before wrapping existed.
 
 // The length of the first row of `line` within `width` pixels: the whole line if it fits,
-// else up to the last space that keeps the row within the width, else (one word wider than
-// the surface) as many whole characters as fit, at least one.
-size_t RowLength(const TCanvas& canvas, std::string_view line, int64_t width);
+// else up to the last `breakAt` (a space, or the status line's separator, which keeps its
+// items whole) that keeps the row within the width, else (one piece wider than the surface)
+// as many whole characters as fit, at least one.
+size_t RowLength(const TCanvas& canvas, std::string_view line, int64_t width,
+                 std::string_view breakAt = " ");
 
-// Calls `row` with each row of `line` in order; the spaces where a row was broken are dropped.
+// The rest of a line after a row of it: without the break and spaces it started with.
+std::string_view AfterBreak(std::string_view rest, std::string_view breakAt);
+
+// Calls `row` with each row of `line` in order; the breaks between rows are dropped.
 template <typename TRow>
-void ForEachRow(const TCanvas& canvas, std::string_view line, int64_t width, TRow&& row) {
+void ForEachRow(const TCanvas& canvas, std::string_view line, int64_t width, TRow&& row,
+                std::string_view breakAt = " ") {
     for (;;) {
-        const size_t length = RowLength(canvas, line, width);
+        const size_t length = RowLength(canvas, line, width, breakAt);
         row(line.substr(0, length));
-        line.remove_prefix(length);
-        const size_t next = line.find_first_not_of(' ');
-        if (next == std::string_view::npos) return;
-        line.remove_prefix(next);
+        line = AfterBreak(line.substr(length), breakAt);
+        if (line.empty()) return;
     }
 }
 
 // How many rows ForEachRow gives.
-int64_t RowCount(const TCanvas& canvas, std::string_view line, int64_t width);
+int64_t RowCount(const TCanvas& canvas, std::string_view line, int64_t width,
+                 std::string_view breakAt = " ");
