@@ -14,8 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "info.h"
 #include "picture.h"
 #include "presenter.h"
+#include "touch.h"
 #include "trans3d.h"
 #include "webcanvas.h"
 
@@ -30,6 +32,9 @@ EM_JS(void, JsCopyText, (const char* text), { Module.orbitrax.copyText(UTF8ToStr
 EM_JS(void, JsToggleFullScreen, (), { Module.orbitrax.toggleFullScreen(); });
 EM_JS(void, JsSavePicture, (const char* name),
       { Module.orbitrax.savePicture(UTF8ToString(name)); });
+// Words for screen readers, and the menu of every command at a point of the canvas.
+EM_JS(void, JsAnnounce, (const char* text), { Module.orbitrax.announce(UTF8ToString(text)); });
+EM_JS(void, JsOpenMenu, (int32_t x, int32_t y), { Module.orbitrax.openMenu(x, y); });
 // The extent of a line of text in the page's font: left, top, right, bottom.
 EM_JS(void, JsMeasureText, (const char* text, int32_t length, int32_t* out),
       { Module.orbitrax.measure(UTF8ToString(text, length), out); });
@@ -70,6 +75,12 @@ public:
     void CopyText(const std::string& text) override { JsCopyText(text.c_str()); }
     void ToggleFullScreen() override { JsToggleFullScreen(); }
     void SavePicture() override;
+    // Every new message, so the page's live region reads it out.
+    void LogMessage(const std::string& text) override {
+        JsAnnounce(ReplaceLineBreaks(text, "\n").c_str());
+    }
+    // A right click without movement, the Menu key, Shift+F10: the page's menu panel.
+    void OpenMenu(int32_t x, int32_t y) { JsOpenMenu(x, y); }
 
     bool tickActive = false;
     int32_t tickInterval = 0;
@@ -256,6 +267,21 @@ EMSCRIPTEN_KEEPALIVE void web_wheel(double notches) {
     app->presenter.Wheel(notches, TClock::now());
 }
 
+// A finger has touched the page (the help then lists the gestures), and the page's controls
+// cover this much of the canvas's right and bottom edges, so the text keeps clear of them.
+EMSCRIPTEN_KEEPALIVE void web_touch(int32_t inUse, int32_t rightInset, int32_t bottomInset) {
+    TTouchState& touch = app->presenter.State().Touch;
+    touch.InUse = touch.InUse || inUse != 0;
+    touch.RightInset = std::max(rightInset, 0);
+    touch.BottomInset = std::max(bottomInset, 0);
+    app->presenter.AfterCommand(TClock::now());
+}
+
+// The wheel's notches for a pinch from one distance of the fingers to another.
+EMSCRIPTEN_KEEPALIVE double web_pinch_notches(double fromDistance, double toDistance) {
+    return PinchNotches(fromDistance, toDistance);
+}
+
 // The browser has taken the picture that SavePicture asked for, or could not.
 EMSCRIPTEN_KEEPALIVE void web_picture_saved() {
     app->presenter.PictureSaved(app->host.pictureName, TClock::now());
@@ -294,6 +320,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe() {
     out += ",\"message\":";
     AppendJsonString(out, InfoIsLive(s.Info, TClock::now()) ? s.Info.FInfoText : std::string());
     out += ",\"framesPainted\":" + std::to_string(app->presenter.FramesPainted());
+    out += ",\"touchInUse\":";
+    out += s.Touch.InUse ? "true" : "false";
     out += ",\"timerActive\":";
     out += app->host.tickActive ? "true" : "false";
     out += ",\"planets\":[";
@@ -307,6 +335,19 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe() {
         out += ",\"x\":" + std::to_string(AddSaturated(s.View.OriginX, p.Projected.X));
         out += ",\"y\":" + std::to_string(AddSaturated(s.View.OriginY, p.Projected.Y));
         out += '}';
+    }
+    // Where the text of the frame on screen stands (message, status line, labels), as
+    // [left, top, right, bottom), for the tests that keep the page's controls clear of it.
+    out += "],\"texts\":[";
+    if (const TDisplayList* shown = app->presenter.Shown()) {
+        bool first = true;
+        for (const TDrawEntry& e : shown->Entries) {
+            if (e.Kind != TDrawKind::Text || e.Box.Empty()) continue;
+            if (!first) out += ',';
+            first = false;
+            out += '[' + std::to_string(e.Box.Left) + ',' + std::to_string(e.Box.Top) + ',' +
+                   std::to_string(e.Box.Right) + ',' + std::to_string(e.Box.Bottom) + ']';
+        }
     }
     out += "],\"moonAngles\":[";
     for (size_t i = 0; i < s.Moons.size(); ++i) {
