@@ -172,7 +172,8 @@ Module.orbitraxControls = (function () {
     panel.id = 'nabidka';
     panel.setAttribute('role', 'dialog');
     panel.setAttribute('aria-label', MenuLabel);
-    for (const [group, heading] of Groups) {
+    for (const g of Groups) {
+      const group = g[0], heading = g[1];
       const entries = all.filter(function (c) { return c.group === group; });
       if (entries.length === 0) continue;
       const section = document.createElement('div');

@@ -221,10 +221,11 @@ class Touch(unittest.TestCase):
             ("fit", ["f"], "projScale"),
             ("help", ["h"], "message"),
         ]
+        self.load()
+        self.needs_command_table()
         for command, keys, field in cases:
             with self.subTest(command=command):
                 self.load()
-                self.needs_command_table()
                 self.painted_after(lambda: self.keys(*keys))
                 by_key = self.probe()[field]
                 self.load()
