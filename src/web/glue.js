@@ -371,6 +371,13 @@ Module.orbitrax = (function () {
     copyText: function (text) { copyText = text; },
     toggleFullScreen: toggleFullScreen,
     savePicture: savePicture,
+    // The command table as it stands (web_commands), and one of its commands run by its id.
+    commands: function () {
+      return JSON.parse(Module.UTF8ToString(Module._web_commands()));
+    },
+    command: function (id) {
+      return Module.ccall('web_command', 'number', ['string'], [String(id)]);
+    },
     // Read-only: the program's state for tests.
     probe: function () {
       return JSON.parse(Module.UTF8ToString(Module._web_probe()));
