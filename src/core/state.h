@@ -50,6 +50,9 @@ struct TState {
 
     // Name labels next to the bodies.
     bool ShowLabels = false;
+    // The size of the message, the status line and the labels: an index into TextScales
+    // (commands.h), 0 for the normal size.
+    int32_t TextSize = 0;
 
     // The status line at the bottom, and the simulated days that have passed.
     TStatusLine Status;

@@ -96,6 +96,7 @@ std::string Tail(const TState& s, const TStatusKey& k) {
         .append(FloatToStrF(k.ProjScale, 7, s.DecimalSeparator));
     if (!k.DateMode) text.append(Separator).append("t – skutečné polohy");
     text.append(Separator).append("h – nápověda");
+    if (k.MenuHint) text.append(Separator).append("pravý klik – nabídka");
     return text;
 }
 
@@ -116,6 +117,7 @@ TStatusKey StatusKeyOf(const TState& s) {
     k.ElapsedDays = WholeDays(s.Status.ElapsedDays);
     k.ProjScale = s.View.ProjScale;
     k.DateMode = s.Date.On;
+    k.MenuHint = s.Status.MenuHint;
     if (k.DateMode) {
         const TCivil c = ShownCivil(s);
         k.DateMinute = DaysFromCivil(c.Year, c.Month, c.Day) * 1440 + c.Hour * 60 + c.Minute;

@@ -131,6 +131,11 @@ Module.orbitraxControls = (function () {
     }
     describe(b, c.label, c.key);
     b.disabled = !c.enabled;
+    // A switch (orbits, labels, ...) says whether it is on.
+    if (typeof c.checked === 'boolean') {
+      b.setAttribute('aria-pressed', String(c.checked));
+      label.textContent = (c.checked ? '✓ ' : '') + c.label;
+    }
     b.addEventListener('click', function () {
       closeMenu();
       run(c.id);

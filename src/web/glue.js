@@ -377,6 +377,13 @@ Module.orbitrax = (function () {
     savePicture: savePicture,
     announce: function (text) { Module.orbitraxControls.announce(text); },
     openMenu: function (x, y) { Module.orbitraxControls.openMenu(x, y); },
+    // The command table as it stands (web_commands), and one of its commands run by its id.
+    commands: function () {
+      return JSON.parse(Module.UTF8ToString(Module._web_commands()));
+    },
+    command: function (id) {
+      return Module.ccall('web_command', 'number', ['string'], [String(id)]);
+    },
     // Read-only: the program's state for tests.
     probe: function () {
       return JSON.parse(Module.UTF8ToString(Module._web_probe()));

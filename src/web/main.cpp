@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands.h"
 #include "info.h"
 #include "picture.h"
 #include "presenter.h"
@@ -30,11 +31,16 @@ EM_JS(void, JsCancelTick, (), { Module.orbitrax.cancelTick(); });
 EM_JS(void, JsArmWake, (double ms), { Module.orbitrax.armWake(ms); });
 EM_JS(void, JsCopyText, (const char* text), { Module.orbitrax.copyText(UTF8ToString(text)); });
 EM_JS(void, JsToggleFullScreen, (), { Module.orbitrax.toggleFullScreen(); });
+// The page's script opens its menu of commands if it has one.
+// clang-format off
+EM_JS(void, JsOpenMenu, (int32_t x, int32_t y), {
+    if (typeof Module.orbitrax.openMenu === 'function') Module.orbitrax.openMenu(x, y);
+});
+// clang-format on
 EM_JS(void, JsSavePicture, (const char* name),
       { Module.orbitrax.savePicture(UTF8ToString(name)); });
-// Words for screen readers, and the menu of every command at a point of the canvas.
+// Words for screen readers: every new message.
 EM_JS(void, JsAnnounce, (const char* text), { Module.orbitrax.announce(UTF8ToString(text)); });
-EM_JS(void, JsOpenMenu, (int32_t x, int32_t y), { Module.orbitrax.openMenu(x, y); });
 // The extent of a line of text in the page's font: left, top, right, bottom.
 EM_JS(void, JsMeasureText, (const char* text, int32_t length, int32_t* out),
       { Module.orbitrax.measure(UTF8ToString(text, length), out); });
@@ -80,7 +86,7 @@ public:
         JsAnnounce(ReplaceLineBreaks(text, "\n").c_str());
     }
     // A right click without movement, the Menu key, Shift+F10: the page's menu panel.
-    void OpenMenu(int32_t x, int32_t y) { JsOpenMenu(x, y); }
+    void OpenMenu(int32_t x, int32_t y) override { JsOpenMenu(x, y); }
 
     bool tickActive = false;
     int32_t tickInterval = 0;
@@ -100,6 +106,7 @@ struct TWebApp {
     TPresenter presenter{host, MeasureWebText};
     TWebCommands commands;
     std::string probe;
+    std::string commandList;
 };
 
 TWebApp* app = nullptr;
@@ -289,6 +296,42 @@ EMSCRIPTEN_KEEPALIVE void web_picture_saved() {
 
 EMSCRIPTEN_KEEPALIVE void web_picture_failed() {
     app->presenter.PictureFailed(PictureEncodeFailure, TClock::now());
+}
+
+// The command table for the state as it stands, as JSON in table order: each command's id,
+// label, shortcut, group and whether it can act now; a switch also tells whether it is on.
+EMSCRIPTEN_KEEPALIVE const char* web_commands() {
+    if (app == nullptr) return "[]";
+    const TState& s = app->presenter.State();
+    std::string& out = app->commandList;
+    out = "[";
+    for (const TCommand& c : Commands()) {
+        if (out.size() > 1) out += ',';
+        out += "{\"id\":";
+        AppendJsonString(out, c.Id);
+        out += ",\"label\":";
+        AppendJsonString(out, CommandLabel(s, c));
+        out += ",\"key\":";
+        AppendJsonString(out, c.KeyName);
+        out += ",\"group\":";
+        AppendJsonString(out, GroupId(c.Group));
+        out += ",\"enabled\":";
+        out += CommandEnabled(s, c) ? "true" : "false";
+        if (const TCommandCheck check = CommandChecked(s, c); check != TCommandCheck::None) {
+            out += ",\"checked\":";
+            out += check == TCommandCheck::On ? "true" : "false";
+        }
+        out += '}';
+    }
+    out += ']';
+    return out.c_str();
+}
+
+// Runs a command of the table by its id, as its key would; returns the TKeyAction like
+// web_key.
+EMSCRIPTEN_KEEPALIVE int32_t web_command(const char* id) {
+    if (app == nullptr || id == nullptr) return 0;
+    return static_cast<int32_t>(app->presenter.Command(id, TClock::now()));
 }
 
 // A read-only view of the state for the page's tests, as JSON.
