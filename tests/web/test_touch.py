@@ -79,9 +79,9 @@ class Touch(unittest.TestCase):
         self.touch("touchEnd", [])
 
     def mouse(self, kind, x, y, button="left", clicks=1):
+        held = {"left": 1, "right": 2, "middle": 4}[button] if kind != "mouseReleased" else 0
         self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": button,
-                                              "buttons": 1 if kind != "mouseReleased" else 0,
-                                              "clickCount": clicks})
+                                              "buttons": held, "clickCount": clicks})
 
     def pause_by_double_tap(self, x=60, y=600):
         self.tap(x, y)
@@ -226,6 +226,8 @@ class Touch(unittest.TestCase):
         for command, keys, field in cases:
             with self.subTest(command=command):
                 self.load()
+                # With the controls shown in both, so the help lists the gestures in both.
+                self.driver.execute_script("Module.orbitraxControls.touched();")
                 self.painted_after(lambda: self.keys(*keys))
                 by_key = self.probe()[field]
                 self.load()
@@ -238,6 +240,34 @@ class Touch(unittest.TestCase):
         self.driver.execute_script("Module.orbitraxControls.touched();"
                                    "document.querySelector('[data-command=\"pause\"]').click();")
         self.wait_for(lambda: not self.probe()["running"], "the pause")
+
+    def test_right_click_opens_the_menu_of_every_command_and_an_item_acts(self):
+        self.load()
+        self.needs_command_table()
+        self.mouse("mousePressed", 300, 500, "right")
+        self.mouse("mouseReleased", 300, 500, "right")
+        self.wait_for(lambda: self.driver.execute_script(
+            "return !!document.getElementById('nabidka')"), "the menu")
+        # Every command once: the bodies in the picker, the rest as items.
+        shown = self.driver.execute_script(
+            "const p = document.getElementById('nabidka');"
+            "return Array.from(p.querySelectorAll('option, button')).map(e => e.value || e.dataset.command)"
+            ".filter(id => id);")
+        table = [c["id"] for c in self.driver.execute_script("return Module.orbitrax.commands()")]
+        self.assertEqual(sorted(shown), sorted(table))
+        self.painted_after(lambda: self.driver.execute_script(
+            "document.querySelector('#nabidka [data-command=\"orbits\"]').click()"))
+        self.assertFalse(self.probe()["showOrbits"])
+        self.assertFalse(self.driver.execute_script("return !!document.getElementById('nabidka')"))
+        # The picker follows a body.
+        self.mouse("mousePressed", 300, 500, "right")
+        self.mouse("mouseReleased", 300, 500, "right")
+        self.wait_for(lambda: self.driver.execute_script(
+            "return !!document.getElementById('nabidka')"), "the menu again")
+        self.painted_after(lambda: self.driver.execute_script(
+            "const s = document.querySelector('#nabidka select'); s.value = 'centre-j';"
+            "s.dispatchEvent(new Event('change'));"))
+        self.assertEqual(self.probe()["centreName"], "Jupiter")
 
     def test_tab_reaches_every_control_and_enter_acts(self):
         self.load()
