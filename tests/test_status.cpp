@@ -77,9 +77,15 @@ TEST(StatusText, ReadsTheStateInCzech) {
 
 TEST(StatusText, ElapsedDaysTakeTheCzechPluralForms) {
     const std::pair<int64_t, const char*> cases[] = {
-        {0, "uplynulo 0 dní"},     {1, "uplynul 1 den"},      {2, "uplynuly 2 dny"},
-        {4, "uplynuly 4 dny"},     {5, "uplynulo 5 dní"},     {11, "uplynulo 11 dní"},
-        {21, "uplynulo 21 dní"},   {-1, "uplynul -1 den"},    {-3, "uplynuly -3 dny"},
+        {0, "uplynulo 0 dní"},
+        {1, "uplynul 1 den"},
+        {2, "uplynuly 2 dny"},
+        {4, "uplynuly 4 dny"},
+        {5, "uplynulo 5 dní"},
+        {11, "uplynulo 11 dní"},
+        {21, "uplynulo 21 dní"},
+        {-1, "uplynul -1 den"},
+        {-3, "uplynuly -3 dny"},
         {std::numeric_limits<int64_t>::min(), "uplynulo -9223372036854775808 dní"},
     };
     for (const auto& [days, want] : cases) EXPECT_EQ(ElapsedText(days), want) << days;
@@ -122,6 +128,8 @@ TEST(StatusLine, DrawnAtTheBottomLeftAfterTheSceneAndBeforeTheMessage) {
     TState s = Started();
     FormKeyPress(s, U'z', T0);  // a message is up
     StepFrame(s);
+    // Wide enough for the line at the recording canvas's 6 pixels a letter: one row.
+    s.SurfaceWidth = 1000;
     RecordingCanvas canvas;
     PaintFrame(canvas, s, T0);
     const auto texts = canvas.Only(Op::TextOut);
@@ -159,6 +167,7 @@ TEST(StatusLine, KeyIHidesAndShowsIt) {
 // The painted text follows every change, also when only the day count moved on.
 TEST(StatusLine, PaintedTextFollowsTheState) {
     TState s = Started();
+    s.SurfaceWidth = 1000;  // one row at the recording canvas's 6 pixels a letter
     RecordingCanvas canvas;
     auto painted = [&] {
         canvas.calls.clear();

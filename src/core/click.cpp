@@ -16,6 +16,11 @@ bool Near(int32_t a, int32_t b) {
 }  // namespace
 
 void ClickPress(TClickState& c, TMouseButton button, int32_t x, int32_t y, bool doubleClick) {
+    // Any other press in between makes the right button's release no click.
+    c.MenuDown = button == TMouseButton::mbRight && !doubleClick;
+    c.MenuMoved = false;
+    c.MenuX = x;
+    c.MenuY = y;
     if (doubleClick) {
         // Both presses belong to the double click, which only pauses or resumes.
         c.Pending = false;
@@ -29,6 +34,7 @@ void ClickPress(TClickState& c, TMouseButton button, int32_t x, int32_t y, bool 
 }
 
 void ClickMove(TClickState& c, int32_t x, int32_t y) {
+    if (c.MenuDown && !(Near(x, c.MenuX) && Near(y, c.MenuY))) c.MenuMoved = true;
     if (c.Down && !(Near(x, c.PressX) && Near(y, c.PressY))) c.Moved = true;
 }
 
@@ -42,6 +48,12 @@ void ClickRelease(TClickState& c, const TState& s, int32_t x, int32_t y, TTime n
     c.Pending = true;
     c.Body = body;
     c.Due = now + doubleClickInterval;
+}
+
+bool MenuClickRelease(TClickState& c, int32_t x, int32_t y) {
+    if (!c.MenuDown) return false;
+    c.MenuDown = false;
+    return !c.MenuMoved && Near(x, c.MenuX) && Near(y, c.MenuY);
 }
 
 bool ClickDue(TState& s, TTime now) {

@@ -18,6 +18,10 @@ struct TState;
 //   pending --double click--> idle;  pending --due time--> acts, idle
 //
 // The drags of the same press and release go on exactly as they would without it.
+//
+// A click of the right button opens the menu of commands at once, on its release:
+//   idle --right press--> menu down --release within ClickSlop--> open the menu, idle
+//   menu down --move beyond ClickSlop--> a pan, its release opens nothing
 struct TClickState {
     bool Down = false;         // the left button is held since a press that may be a click
     bool Moved = false;        // the pointer has left the press point by more than ClickSlop
@@ -26,6 +30,11 @@ struct TClickState {
     bool Pending = false;      // a click waits for the double-click interval to pass
     TBodyRef Body;             // what the pending click hit
     TTime Due{};               // when it acts
+    // The right button is held since a press that may open the menu, and has it moved.
+    bool MenuDown = false;
+    bool MenuMoved = false;
+    int32_t MenuX = 0;
+    int32_t MenuY = 0;
 };
 
 // How far, in pixels along either axis, the pointer may travel between press and release.
@@ -38,6 +47,8 @@ void ClickMove(TClickState& c, int32_t x, int32_t y);
 // under the pointer now, due after the double-click interval; on empty space nothing waits.
 void ClickRelease(TClickState& c, const TState& s, int32_t x, int32_t y, TTime now,
                   TClock::duration doubleClickInterval);
+// A release of the right button: whether it ends a click that opens the menu of commands.
+bool MenuClickRelease(TClickState& c, int32_t x, int32_t y);
 // Runs a pending click that is due: it does what the keys of its body do. Returns whether
 // anything was done.
 bool ClickDue(TState& s, TTime now);

@@ -62,7 +62,7 @@ void StepFrame(TState& s) { StepFrame(s, TClock::now()); }
 void PaintFrame(TCanvas& canvas, TState& s, TTime now) {
     PaintScene(canvas, s, s.Planets, s.Moons);
     PaintStatus(canvas, s);
-    PaintInfo(canvas, s.Info, now);
+    PaintInfo(canvas, s.Info, now, int64_t{s.SurfaceWidth} - s.Touch.RightInset);
 }
 
 void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth, int32_t screenHeight,

@@ -1,6 +1,7 @@
 #include "info.h"
 
 #include "canvas.h"
+#include "wrap.h"
 
 const std::string_view AboutText =
     "Orbitrax\r"
@@ -45,22 +46,27 @@ bool InfoIsLive(const TInfo& info, TTime now) {
            now - info.FInfoTime < info.FInfoLifetime;
 }
 
-void PaintInfo(TCanvas& canvas, TInfo& info, TTime now) {
+void PaintInfo(TCanvas& canvas, TInfo& info, TTime now, int64_t right) {
     if (!info.FInfoVisible) return;
     info.FInfoVisible = InfoIsLive(info, now);
     if (!info.FInfoVisible) return;
 
     canvas.SetBrushStyle(TBrushStyle::bsClear);
     canvas.SetFontColor(clWhite);
+    // The same margin on the right as on the left.
+    const int64_t width = right - 2 * InfoLeft;
     std::string_view rest = info.FInfoText;
     int64_t y = InfoTop;
+    const auto paintRow = [&canvas, &y](std::string_view row) {
+        canvas.TextOut(InfoLeft, y, row);
+        y += InfoLineStep;
+    };
     for (auto k = rest.find(InfoLineBreak); k != std::string_view::npos;
          k = rest.find(InfoLineBreak)) {
-        canvas.TextOut(InfoLeft, y, rest.substr(0, k));
+        ForEachRow(canvas, rest.substr(0, k), width, paintRow);
         rest.remove_prefix(k + 1);
-        y += InfoLineStep;
     }
-    canvas.TextOut(InfoLeft, y, rest);
+    ForEachRow(canvas, rest, width, paintRow);
 }
 
 void ShowAbout(TInfo& info, TTime now) { SetInfo(info, std::string(AboutText), now); }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -27,12 +28,13 @@ struct TInfo {
 std::string ReplaceLineBreaks(std::string_view text, std::string_view with);
 
 // Posts a message shown from now for the given lifetime; an empty text hides the message.
-void SetInfo(TInfo& info, std::string text, TTime now,
-             TClock::duration lifetime = InfoLifetime);
+void SetInfo(TInfo& info, std::string text, TTime now, TClock::duration lifetime = InfoLifetime);
 // Whether PaintInfo would draw the message at this moment.
 bool InfoIsLive(const TInfo& info, TTime now);
 // Draws the message while it is live; the first call after it expires hides it for good.
-void PaintInfo(TCanvas& canvas, TInfo& info, TTime now);
+// Lines wider than the room left of `right` (the surface's free width) wrap at spaces.
+void PaintInfo(TCanvas& canvas, TInfo& info, TTime now,
+               int64_t right = std::numeric_limits<int64_t>::max());
 
 // The three lines of the about text.
 extern const std::string_view AboutText;

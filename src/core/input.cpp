@@ -1,5 +1,6 @@
 #include "input.h"
 
+#include "commands.h"
 #include "datemode.h"
 #include "keyboard.h"
 #include "state.h"
@@ -42,6 +43,28 @@ TKeyAction HandleKey(TState& s, const TKeyInput& key, TTime now) {
     if (held == ModCtrl && key.VirtualKey == VK_C) return TKeyAction::CopyMessage;
     if (held == ModCtrl && key.VirtualKey == VK_S) return TKeyAction::SavePicture;
     if (key.VirtualKey == VK_F11) return TKeyAction::ToggleFullScreen;
+    if (held == 0 && (key.VirtualKey == VK_APPS ||
+                      (key.VirtualKey == VK_F10 && (key.Modifiers & ModShift) != 0))) {
+        return TKeyAction::OpenMenu;
+    }
+    if (held == ModCtrl) {
+        // Ctrl+plus, Ctrl+minus and Ctrl+0 size the text, as they zoom a page in a browser.
+        // A Ctrl+0 that types nothing is known by its virtual key, which is the digit's code.
+        const bool zero = key.Character == 0 && key.VirtualKey == U'0';
+        switch (zero ? U'0' : key.Character) {
+            case U'+':
+                ChangeTextSize(s, 1, now);
+                return TKeyAction::None;
+            case U'-':
+                ChangeTextSize(s, -1, now);
+                return TKeyAction::None;
+            case U'0':
+                ChangeTextSize(s, 0, now);
+                return TKeyAction::None;
+            default:
+                break;
+        }
+    }
 
     if (IsVirtualCommand(key.VirtualKey)) FormKeyDown(s, key.VirtualKey, now);
     char32_t c = key.Character;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "commands.h"
 #include "datemode.h"
 #include "facts.h"
 #include "fit.h"
@@ -11,6 +12,7 @@
 #include "lookup.h"
 #include "mouse.h"
 #include "state.h"
+#include "touch.h"
 
 namespace {
 
@@ -59,25 +61,17 @@ void ChangeInterval(TState& s, bool faster, TTime now) {
 
 }  // namespace
 
-const std::string_view HelpText =
-    "Orbitrax – klávesy a myš\r"
-    "Tělesa do středu: s Slunce, e Merkur, v Venuše, z Země, m Mars,\r"
-    "    j Jupiter, a Saturn, u Uran, n Neptun, p Pluto\r"
-    "x volný střed · Esc výchozí pohled\r"
-    "0 údaje o tělese ve středu · 1–9 údaje o jeho 1. až 9. měsíci\r"
-    "+ / - přiblížit / oddálit · f vše v záběru\r"
-    "Home / End rychlost pohybu +0,1 / −0,1 dne za snímek\r"
-    "Insert / Delete rychlost pohybu +2 / −2 dny za snímek\r"
-    "Page Up / Page Down interval vykreslování −5 / +5 ms\r"
-    "Mezerník dráhy · l popisky · i stavový řádek · h, ? tato nápověda\r"
-    "t skutečné polohy teď / zpět schematický pohyb · d zadat datum (21. 12. 2020 17:14)\r"
-    "    bez data jsou polohy a rychlosti těles schematické\r"
-    "F1 o programu · F11 celá obrazovka\r"
-    "Ctrl+C zkopírovat zprávu · Ctrl+S uložit obrázek do složky Obrázky\r"
-    "Myš:\r"
-    "    klik na těleso: do středu a jeho údaje (na měsíc: jeho planeta a údaje měsíce)\r"
-    "    levé tažení: otáčení a délka průmětu · pravé tažení: posun\r"
-    "    prostřední tažení, kolečko: měřítko · dvojklik: pozastavit a spustit pohyb";
+namespace {
+
+// Laid out once from the command table, so the help names every command and no other.
+const std::string& HelpString() {
+    static const std::string text = LayOutHelp().Text;
+    return text;
+}
+
+}  // namespace
+
+const std::string_view HelpText = HelpString();
 
 void FormKeyPress(TState& s, char32_t Key, TTime now) {
     if (Key == KeyEscape) {
@@ -101,7 +95,7 @@ void FormKeyPress(TState& s, char32_t Key, TTime now) {
             return;
         case U'h':
         case U'?':
-            SetInfo(s.Info, std::string(HelpText), now, HelpLifetime);
+            SetInfo(s.Info, HelpMessage(s.Touch), now, HelpLifetime);
             return;
         case U'l':
             s.ShowLabels = !s.ShowLabels;

@@ -20,6 +20,9 @@ constexpr uint16_t VK_ESCAPE = 27;
 constexpr uint16_t VK_C = 'C';
 constexpr uint16_t VK_S = 'S';
 constexpr uint16_t VK_F11 = 122;
+// The menu key and Shift+F10 open the menu of commands.
+constexpr uint16_t VK_APPS = 93;
+constexpr uint16_t VK_F10 = 121;
 
 constexpr char32_t KeyEscape = 27;
 

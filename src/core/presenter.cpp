@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "click.h"
+#include "commands.h"
 #include "datemode.h"
 #include "form.h"
 #include "picture.h"
@@ -47,8 +48,22 @@ TKeyAction TPresenter::Key(const TKeyInput& key, TTime now) {
         case TKeyAction::SavePicture:
             host_.SavePicture();
             break;
+        case TKeyAction::OpenMenu:
+            host_.OpenMenu(std::max(s_.SurfaceWidth, 0) / 2, std::max(s_.SurfaceHeight, 0) / 2);
+            break;
     }
     return action;
+}
+
+TKeyAction TPresenter::Command(std::string_view id, TTime now) {
+    const TCommand* c = FindCommand(id);
+    if (c == nullptr) return TKeyAction::None;
+    if (c->Input == TCommandInput::DoubleClick) {
+        pbPlochaDblClick(s_);
+        AfterCommand(now);
+        return TKeyAction::None;
+    }
+    return Key(c->Key, now);
 }
 
 void TPresenter::MousePress(TMouseButton button, int32_t x, int32_t y, TTime now) {
@@ -69,8 +84,10 @@ void TPresenter::MouseMove(int32_t x, int32_t y, TTime now) {
 }
 
 void TPresenter::MouseRelease(TMouseButton button, int32_t x, int32_t y, TTime now) {
+    const bool menu = button == TMouseButton::mbRight && MenuClickRelease(s_.Click, x, y);
     ::MouseRelease(s_, button == TMouseButton::mbLeft, x, y, now, options_.DoubleClickInterval);
     AfterCommand(now);
+    if (menu) host_.OpenMenu(x, y);
 }
 
 void TPresenter::Wheel(double notches, TTime now) {

@@ -64,6 +64,9 @@ public:
     virtual void Maximize() {}
     // A new message, one line per line, for the log.
     virtual void LogMessage(const std::string&) {}
+    // Open the menu of commands (commands.h) with its top-left corner at (x, y) of the surface:
+    // a right click, the menu key or Shift+F10 asked for it.
+    virtual void OpenMenu(int32_t x, int32_t y) { (void)x, (void)y; }
 };
 
 // What a paint replays: the frame recorded last, whole or in the damaged rectangles.
@@ -90,6 +93,9 @@ public:
     // Events, each at the platform's monotonic `now`.
     // Returns what the key asked of the platform besides (the host has been told already).
     TKeyAction Key(const TKeyInput& key, TTime now);
+    // A command of the table by its id, run exactly as its key or the double click would run
+    // it. An unknown id does nothing.
+    TKeyAction Command(std::string_view id, TTime now);
     void MousePress(TMouseButton button, int32_t x, int32_t y, TTime now);
     // The second press of a double click, which the platform reports in place of the press.
     void MouseDoubleClick(TMouseButton button, int32_t x, int32_t y, TTime now);

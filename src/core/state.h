@@ -10,6 +10,7 @@
 #include "info.h"
 #include "mouse.h"
 #include "status.h"
+#include "touch.h"
 #include "trans3d.h"
 #include "view.h"
 
@@ -49,6 +50,9 @@ struct TState {
 
     // Name labels next to the bodies.
     bool ShowLabels = false;
+    // The size of the message, the status line and the labels: an index into TextScales
+    // (commands.h), 0 for the normal size.
+    int32_t TextSize = 0;
 
     // The status line at the bottom, and the simulated days that have passed.
     TStatusLine Status;
@@ -56,4 +60,6 @@ struct TState {
     TClickState Click;
     // The real positions at a date, and the entry that reads one.
     TDateMode Date;
+    // Fingers on the page, and the edges its controls cover.
+    TTouchState Touch;
 };

@@ -10,6 +10,7 @@
 #include "format.h"
 #include "lookup.h"
 #include "state.h"
+#include "wrap.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ constexpr int64_t StatusLeft = 10;
 // The top of the line, this far above the bottom edge: the 11-pixel font and a small margin.
 constexpr int64_t StatusRise = 22;
 constexpr std::string_view Separator = " · ";
+// Between the rows of a status line wrapped on a narrow surface, as between message lines.
+constexpr int64_t StatusRowStep = 15;
 
 // Czech numbers take one of three forms of the noun: 1; 2 to 4; the rest (0, 5 to 20, ...).
 // Only the last one or two digits decide, the sign does not.
@@ -88,9 +91,12 @@ void AppendMiddle(std::string& out, const TStatusKey& k) {
 std::string Tail(const TState& s, const TStatusKey& k) {
     std::string text;
     text.append(Separator).append("interval ").append(IntToStr(k.Interval)).append(" ms");
-    text.append(Separator).append("měřítko ").append(FloatToStrF(k.ProjScale, 7, s.DecimalSeparator));
+    text.append(Separator)
+        .append("měřítko ")
+        .append(FloatToStrF(k.ProjScale, 7, s.DecimalSeparator));
     if (!k.DateMode) text.append(Separator).append("t – skutečné polohy");
     text.append(Separator).append("h – nápověda");
+    if (k.MenuHint) text.append(Separator).append("pravý klik – nabídka");
     return text;
 }
 
@@ -111,6 +117,7 @@ TStatusKey StatusKeyOf(const TState& s) {
     k.ElapsedDays = WholeDays(s.Status.ElapsedDays);
     k.ProjScale = s.View.ProjScale;
     k.DateMode = s.Date.On;
+    k.MenuHint = s.Status.MenuHint;
     if (k.DateMode) {
         const TCivil c = ShownCivil(s);
         k.DateMinute = DaysFromCivil(c.Year, c.Month, c.Day) * 1440 + c.Hour * 60 + c.Minute;
@@ -150,5 +157,17 @@ void PaintStatus(TCanvas& canvas, TState& s) {
     }
     canvas.SetBrushStyle(TBrushStyle::bsClear);
     canvas.SetFontColor(clStatus);
-    canvas.TextOut(StatusLeft, int64_t{s.SurfaceHeight} - StatusRise, line.Text);
+    // On a narrow surface the line wraps upwards from where its one row would stand, and keeps
+    // clear of the page's controls.
+    const int64_t width = int64_t{s.SurfaceWidth} - s.Touch.RightInset - 2 * StatusLeft;
+    const int64_t rows = RowCount(canvas, line.Text, width, Separator);
+    int64_t y =
+        int64_t{s.SurfaceHeight} - s.Touch.BottomInset - StatusRise - (rows - 1) * StatusRowStep;
+    ForEachRow(
+        canvas, line.Text, width,
+        [&canvas, &y](std::string_view row) {
+            canvas.TextOut(StatusLeft, y, row);
+            y += StatusRowStep;
+        },
+        Separator);
 }

@@ -27,11 +27,15 @@ struct TStatusKey {
     // In date mode the local date and time take the place of the elapsed days.
     bool DateMode = false;
     int64_t DateMinute = 0;  // whole local minutes since 1970
+    bool MenuHint = false;
     friend bool operator==(const TStatusKey&, const TStatusKey&) = default;
 };
 
 struct TStatusLine {
     bool Shown = true;
+    // The platform opens the menu of commands on a right click: the hint says so after the
+    // help key's.
+    bool MenuHint = false;
     // Simulated days since start, summed over the ticks; negative after running backwards.
     double ElapsedDays = 0.0;
     // The text for Key and Separator, empty until first painted, and its parts before and

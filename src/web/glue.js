@@ -247,6 +247,8 @@ Module.orbitrax = (function () {
 
   function onKeyDown(event) {
     if (event.isComposing) return;
+    // Tab, and Enter or Space on a focused control, are the controls' (controls.js).
+    if (Module.orbitraxControls && Module.orbitraxControls.ownsKey(event)) return;
     const chars = Array.from(event.key);
     const character = chars.length === 1 ? event.key.codePointAt(0) : 0;
     const held = modifiers(event);
@@ -298,6 +300,8 @@ Module.orbitrax = (function () {
     }, { passive: false });
     window.addEventListener('resize', resized);
     watchPixelRatio();
+    Module.orbitraxControls.attach(canvas);
+    Module.orbitraxTouch.attach(canvas, Module.orbitraxControls.touched);
   }
 
   function resized() {
@@ -383,6 +387,15 @@ Module.orbitrax = (function () {
     copyText: function (text) { copyText = text; },
     toggleFullScreen: toggleFullScreen,
     savePicture: savePicture,
+    announce: function (text) { Module.orbitraxControls.announce(text); },
+    openMenu: function (x, y) { Module.orbitraxControls.openMenu(x, y); },
+    // The command table as it stands (web_commands), and one of its commands run by its id.
+    commands: function () {
+      return JSON.parse(Module.UTF8ToString(Module._web_commands()));
+    },
+    command: function (id) {
+      return Module.ccall('web_command', 'number', ['string'], [String(id)]);
+    },
     // Read-only: the program's state for tests.
     probe: function () {
       return JSON.parse(Module.UTF8ToString(Module._web_probe()));

@@ -14,9 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include "commands.h"
 #include "datemode.h"
+#include "info.h"
 #include "picture.h"
 #include "presenter.h"
+#include "touch.h"
 #include "trans3d.h"
 #include "webcanvas.h"
 
@@ -29,8 +32,16 @@ EM_JS(void, JsCancelTick, (), { Module.orbitrax.cancelTick(); });
 EM_JS(void, JsArmWake, (double ms), { Module.orbitrax.armWake(ms); });
 EM_JS(void, JsCopyText, (const char* text), { Module.orbitrax.copyText(UTF8ToString(text)); });
 EM_JS(void, JsToggleFullScreen, (), { Module.orbitrax.toggleFullScreen(); });
+// The page's script opens its menu of commands if it has one.
+// clang-format off
+EM_JS(void, JsOpenMenu, (int32_t x, int32_t y), {
+    if (typeof Module.orbitrax.openMenu === 'function') Module.orbitrax.openMenu(x, y);
+});
+// clang-format on
 EM_JS(void, JsSavePicture, (const char* name),
       { Module.orbitrax.savePicture(UTF8ToString(name)); });
+// Words for screen readers: every new message.
+EM_JS(void, JsAnnounce, (const char* text), { Module.orbitrax.announce(UTF8ToString(text)); });
 // The extent of a line of text in the page's font: left, top, right, bottom.
 EM_JS(void, JsMeasureText, (const char* text, int32_t length, int32_t* out),
       { Module.orbitrax.measure(UTF8ToString(text, length), out); });
@@ -71,6 +82,12 @@ public:
     void CopyText(const std::string& text) override { JsCopyText(text.c_str()); }
     void ToggleFullScreen() override { JsToggleFullScreen(); }
     void SavePicture() override;
+    // Every new message, so the page's live region reads it out.
+    void LogMessage(const std::string& text) override {
+        JsAnnounce(ReplaceLineBreaks(text, "\n").c_str());
+    }
+    // A right click without movement, the Menu key, Shift+F10: the page's menu panel.
+    void OpenMenu(int32_t x, int32_t y) override { JsOpenMenu(x, y); }
 
     bool tickActive = false;
     int32_t tickInterval = 0;
@@ -91,6 +108,7 @@ struct TWebApp {
     TWebCommands commands;
     std::string probe;
     std::string dateText;  // of the address's ?datum=
+    std::string commandList;
 };
 
 TWebApp* app = nullptr;
@@ -271,6 +289,21 @@ EMSCRIPTEN_KEEPALIVE void web_wheel(double notches) {
     app->presenter.Wheel(notches, TClock::now());
 }
 
+// A finger has touched the page (the help then lists the gestures), and the page's controls
+// cover this much of the canvas's right and bottom edges, so the text keeps clear of them.
+EMSCRIPTEN_KEEPALIVE void web_touch(int32_t inUse, int32_t rightInset, int32_t bottomInset) {
+    TTouchState& touch = app->presenter.State().Touch;
+    touch.InUse = touch.InUse || inUse != 0;
+    touch.RightInset = std::max(rightInset, 0);
+    touch.BottomInset = std::max(bottomInset, 0);
+    app->presenter.AfterCommand(TClock::now());
+}
+
+// The wheel's notches for a pinch from one distance of the fingers to another.
+EMSCRIPTEN_KEEPALIVE double web_pinch_notches(double fromDistance, double toDistance) {
+    return PinchNotches(fromDistance, toDistance);
+}
+
 // The browser has taken the picture that SavePicture asked for, or could not.
 EMSCRIPTEN_KEEPALIVE void web_picture_saved() {
     app->presenter.PictureSaved(app->host.pictureName, TClock::now());
@@ -278,6 +311,42 @@ EMSCRIPTEN_KEEPALIVE void web_picture_saved() {
 
 EMSCRIPTEN_KEEPALIVE void web_picture_failed() {
     app->presenter.PictureFailed(PictureEncodeFailure, TClock::now());
+}
+
+// The command table for the state as it stands, as JSON in table order: each command's id,
+// label, shortcut, group and whether it can act now; a switch also tells whether it is on.
+EMSCRIPTEN_KEEPALIVE const char* web_commands() {
+    if (app == nullptr) return "[]";
+    const TState& s = app->presenter.State();
+    std::string& out = app->commandList;
+    out = "[";
+    for (const TCommand& c : Commands()) {
+        if (out.size() > 1) out += ',';
+        out += "{\"id\":";
+        AppendJsonString(out, c.Id);
+        out += ",\"label\":";
+        AppendJsonString(out, CommandLabel(s, c));
+        out += ",\"key\":";
+        AppendJsonString(out, c.KeyName);
+        out += ",\"group\":";
+        AppendJsonString(out, GroupId(c.Group));
+        out += ",\"enabled\":";
+        out += CommandEnabled(s, c) ? "true" : "false";
+        if (const TCommandCheck check = CommandChecked(s, c); check != TCommandCheck::None) {
+            out += ",\"checked\":";
+            out += check == TCommandCheck::On ? "true" : "false";
+        }
+        out += '}';
+    }
+    out += ']';
+    return out.c_str();
+}
+
+// Runs a command of the table by its id, as its key would; returns the TKeyAction like
+// web_key.
+EMSCRIPTEN_KEEPALIVE int32_t web_command(const char* id) {
+    if (app == nullptr || id == nullptr) return 0;
+    return static_cast<int32_t>(app->presenter.Command(id, TClock::now()));
 }
 
 // A read-only view of the state for the page's tests, as JSON.
@@ -309,6 +378,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe() {
     out += ",\"message\":";
     AppendJsonString(out, InfoIsLive(s.Info, TClock::now()) ? s.Info.FInfoText : std::string());
     out += ",\"framesPainted\":" + std::to_string(app->presenter.FramesPainted());
+    out += ",\"touchInUse\":";
+    out += s.Touch.InUse ? "true" : "false";
     out += ",\"timerActive\":";
     out += app->host.tickActive ? "true" : "false";
     out += ",\"dateMode\":";
@@ -326,6 +397,19 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe() {
         out += ",\"x\":" + std::to_string(AddSaturated(s.View.OriginX, p.Projected.X));
         out += ",\"y\":" + std::to_string(AddSaturated(s.View.OriginY, p.Projected.Y));
         out += '}';
+    }
+    // Where the text of the frame on screen stands (message, status line, labels), as
+    // [left, top, right, bottom), for the tests that keep the page's controls clear of it.
+    out += "],\"texts\":[";
+    if (const TDisplayList* shown = app->presenter.Shown()) {
+        bool first = true;
+        for (const TDrawEntry& e : shown->Entries) {
+            if (e.Kind != TDrawKind::Text || e.Box.Empty()) continue;
+            if (!first) out += ',';
+            first = false;
+            out += '[' + std::to_string(e.Box.Left) + ',' + std::to_string(e.Box.Top) + ',' +
+                   std::to_string(e.Box.Right) + ',' + std::to_string(e.Box.Bottom) + ']';
+        }
     }
     out += "],\"moonAngles\":[";
     for (size_t i = 0; i < s.Moons.size(); ++i) {

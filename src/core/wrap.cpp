@@ -1,0 +1,63 @@
+#include "wrap.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+bool Fits(const TCanvas& canvas, std::string_view line, size_t length, int64_t width) {
+    return canvas.TextWidth(line.substr(0, length)) <= width;
+}
+
+}  // namespace
+
+size_t RowLength(const TCanvas& canvas, std::string_view line, int64_t width,
+                 std::string_view breakAt) {
+    if (Fits(canvas, line, line.size(), width)) return line.size();
+    // A row never ends in the indentation that starts the line.
+    const size_t body = std::min(line.find_first_not_of(' '), line.size());
+    // The widths of longer prefixes are never smaller, so the last space that fits is found
+    // by halving: measuring every word would cost a measure per word and frame.
+    size_t spaces[256];
+    size_t count = 0;
+    for (size_t k = line.find(breakAt, body);
+         k != std::string_view::npos && count < std::size(spaces); k = line.find(breakAt, k + 1)) {
+        if (line[k - 1] != ' ') spaces[count++] = k;
+    }
+    size_t lo = 0, hi = count;  // spaces[0, lo) fit, spaces[hi, count) do not
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (Fits(canvas, line, spaces[mid], width)) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    if (lo > 0) return spaces[lo - 1];
+    // A piece wider than the row breaks at its spaces, as any text does.
+    if (breakAt != " ") return RowLength(canvas, line, width, " ");
+    // One word wider than the surface: cut it between characters.
+    size_t fit = 0;
+    for (size_t k = body + 1; k <= line.size(); ++k) {
+        if (k < line.size() && IsContinuation(line[k])) continue;
+        if (fit > 0 && !Fits(canvas, line, k, width)) break;
+        fit = k;
+        if (k < line.size() && line[k] == ' ') break;
+    }
+    return fit;
+}
+
+std::string_view AfterBreak(std::string_view rest, std::string_view breakAt) {
+    if (!breakAt.empty() && rest.starts_with(breakAt)) rest.remove_prefix(breakAt.size());
+    const size_t next = rest.find_first_not_of(' ');
+    return next == std::string_view::npos ? std::string_view() : rest.substr(next);
+}
+
+int64_t RowCount(const TCanvas& canvas, std::string_view line, int64_t width,
+                 std::string_view breakAt) {
+    int64_t rows = 0;
+    ForEachRow(
+        canvas, line, width, [&rows](std::string_view) { ++rows; }, breakAt);
+    return rows;
+}
