@@ -58,7 +58,7 @@ void PaintInfo(TCanvas& canvas, TInfo& info, TTime now) {
          k = rest.find(InfoLineBreak)) {
         canvas.TextOut(InfoLeft, y, rest.substr(0, k));
         rest.remove_prefix(k + 1);
-        y += InfoLineStep;
+        y += ScaledTextLength(canvas, InfoLineStep);
     }
     canvas.TextOut(InfoLeft, y, rest);
 }

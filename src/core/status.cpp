@@ -152,5 +152,6 @@ void PaintStatus(TCanvas& canvas, TState& s) {
     }
     canvas.SetBrushStyle(TBrushStyle::bsClear);
     canvas.SetFontColor(clStatus);
-    canvas.TextOut(StatusLeft, int64_t{s.SurfaceHeight} - StatusRise, line.Text);
+    canvas.TextOut(StatusLeft, int64_t{s.SurfaceHeight} - ScaledTextLength(canvas, StatusRise),
+                   line.Text);
 }
