@@ -205,7 +205,6 @@ void TfrmSystem::LogMessage(const std::string& text) { qCDebug(lcInfo).noquote()
 void TfrmSystem::OpenMenu(int32_t x, int32_t y) {
     delete menu_;
     menu_ = new QMenu(this);
-    menu_->setAttribute(Qt::WA_DeleteOnClose, false);
     const TState& s = state();
     QMenu* submenu = nullptr;
     TCommandGroup group = TCommandGroup::Centre;
