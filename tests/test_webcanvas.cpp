@@ -36,6 +36,9 @@ std::vector<Command> Parse(const TWebCommands& c) {
             case TWebCommands::opText:
                 n = 5;
                 break;
+            case TWebCommands::opTextScale:
+                n = 1;
+                break;
             default:
                 ADD_FAILURE() << "opcode " << op;
                 return out;
@@ -123,6 +126,29 @@ TEST_F(WebCanvas, TextOnTheSurfaceIsKeptOffItDropped) {
     EXPECT_EQ(out[0].args, (std::vector<double>{clWhite, 10, 10, 0, 5}));  // UTF-8 bytes
     EXPECT_EQ(out[1].args, (std::vector<double>{clWhite, 30, 25, 5, 4}));
     EXPECT_EQ(commands.text, "ZeměMars");
+}
+
+// The page sets its font once per change of size, and larger text reaches further: a line
+// that starts above the surface is kept while its larger lines reach into it.
+TEST_F(WebCanvas, TextSizeGoesOutOnceAPerChangeAndWidensTheReach) {
+    const auto out = Draw([](TCanvas& c) {
+        c.SetFontColor(clWhite);
+        c.SetTextScale(1.0);
+        c.TextOut(10, -30, "normal");  // a line of 16 pixels does not reach the surface
+        c.SetTextScale(3.0);
+        c.SetTextScale(3.0);
+        c.TextOut(10, -30, "large");
+        c.SetTextScale(1.0);
+        c.TextOut(10, 10, "a");
+    });
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[0].op, TWebCommands::opTextScale);
+    EXPECT_EQ(out[0].args, std::vector<double>{3.0});
+    EXPECT_EQ(out[1].op, TWebCommands::opText);
+    EXPECT_EQ(out[2].op, TWebCommands::opTextScale);
+    EXPECT_EQ(out[2].args, std::vector<double>{1.0});
+    EXPECT_EQ(out[3].op, TWebCommands::opText);
+    EXPECT_EQ(commands.text, "largea");
 }
 
 TEST_F(WebCanvas, TheClearingRectangleIsCutToTheSurface) {

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -18,6 +19,7 @@
 #include <random>
 
 #include "click.h"
+#include "commands.h"
 #include "form.h"
 #include "frameloop.h"
 #include "input.h"
@@ -104,8 +106,9 @@ TfrmSystem::TfrmSystem(QWidget* parent) : TfrmSystem(std::random_device{}(), par
 
 namespace {
 
-TPresenterOptions FormOptions() {
+TPresenterOptions FormOptions(const TScaledTextMeasure& scaled) {
     TPresenterOptions options;
+    options.ScaledMeasure = scaled;
     options.DoubleClickInterval =
         std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     // A diagnostic for scripts/measure-performance.sh: the old behaviour of repainting on
@@ -124,7 +127,13 @@ TfrmSystem::TfrmSystem(uint32_t seed, QWidget* parent)
               if (!metrics_) metrics_.emplace(font(), pbPlocha);
               return MeasureText(*metrics_, text);
           },
-          FormOptions()) {
+          FormOptions([this](std::string_view text, double scale) {
+              if (!scaledMetrics_ || scaledMetricsScale_ != scale) {
+                  scaledMetrics_.emplace(ScaledFont(font(), scale), pbPlocha);
+                  scaledMetricsScale_ = scale;
+              }
+              return MeasureText(*scaledMetrics_, text);
+          })) {
     setWindowTitle(QStringLiteral("Orbitrax - © 2026 vývojový tým Orbitrax"));
     setFocusPolicy(Qt::StrongFocus);
     setFont(MessageFont());
@@ -144,6 +153,9 @@ TfrmSystem::TfrmSystem(uint32_t seed, QWidget* parent)
 
     std::mt19937 random(seed);
     presenter_.Start(random, QLocale::system().decimalPoint().toStdString());
+    // A right click opens the menu here: the status line says so.
+    presenter_.State().Status.MenuHint = true;
+    setAccessibleName(QStringLiteral("Orbitrax"));
 
     resize(800, 600);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -190,12 +202,75 @@ void TfrmSystem::Maximize() {
 
 void TfrmSystem::LogMessage(const std::string& text) { qCDebug(lcInfo).noquote() << LogLine(text); }
 
+void TfrmSystem::OpenMenu(int32_t x, int32_t y) {
+    delete menu_;
+    menu_ = new QMenu(this);
+    const TState& s = state();
+    QMenu* submenu = nullptr;
+    TCommandGroup group = TCommandGroup::Centre;
+    bool first = true;
+    for (const TCommand& c : Commands()) {
+        if (first || c.Group != group) {
+            group = c.Group;
+            submenu = nullptr;
+            const QString title = QString::fromUtf8(
+                GroupTitle(group).data(), static_cast<qsizetype>(GroupTitle(group).size()));
+            // The bodies and their facts are long lists: each a submenu of its own; the other
+            // groups are sections of the menu itself.
+            if (group == TCommandGroup::Centre || group == TCommandGroup::Facts) {
+                submenu = menu_->addMenu(title);
+            } else if (title.isEmpty()) {
+                menu_->addSeparator();
+            } else {
+                menu_->addSection(title);
+            }
+            first = false;
+        }
+        const std::string label = CommandLabel(s, c);
+        QAction* action =
+            (submenu != nullptr ? submenu : menu_)
+                ->addAction(
+                    QString::fromStdString(label) + QLatin1Char('\t') +
+                    QString::fromUtf8(c.KeyName.data(), static_cast<qsizetype>(c.KeyName.size())));
+        action->setEnabled(CommandEnabled(s, c));
+        action->setData(QString::fromUtf8(c.Id.data(), static_cast<qsizetype>(c.Id.size())));
+        if (const TCommandCheck check = CommandChecked(s, c); check != TCommandCheck::None) {
+            action->setCheckable(true);
+            action->setChecked(check == TCommandCheck::On);
+        }
+        const std::string_view id = c.Id;
+        connect(action, &QAction::triggered, this,
+                [this, id] { presenter_.Command(id, TClock::now()); });
+    }
+    menu_->popup(pbPlocha->mapToGlobal(QPoint(x, y)));
+}
+
+void TfrmSystem::describe() {
+    const TState& s = state();
+    const TTime now = TClock::now();
+    const bool live = InfoIsLive(s.Info, now);
+    static const std::string none;
+    const std::string& status = s.Status.Shown ? s.Status.Text : none;
+    if (live == describedLive_ && s.Info.FInfoSerial == describedSerial_ &&
+        status == describedStatus_) {
+        return;
+    }
+    describedLive_ = live;
+    describedSerial_ = s.Info.FInfoSerial;
+    describedStatus_ = status;
+    QString text = QString::fromStdString(ClipboardText(s, now));
+    if (!status.empty()) {
+        if (!text.isEmpty()) text += QLatin1Char('\n');
+        text += QString::fromStdString(status);
+    }
+    setAccessibleDescription(text);
+}
+
 void TfrmSystem::savePicture() {
     const TTime now = TClock::now();
     // The surface exactly as it is shown, before the message about it is posted.
     const QImage image = pbPlocha->grab().toImage();
-    presenter_.Notice(SavePictureImage(image, pictureFolder_, QDateTime::currentDateTime()),
-                      now);
+    presenter_.Notice(SavePictureImage(image, pictureFolder_, QDateTime::currentDateTime()), now);
 }
 
 void TfrmSystem::countFrame() {
@@ -234,6 +309,7 @@ void TfrmSystem::paintPlocha(QPainter& painter, const QRegion& region) {
     const TPaintJob job = presenter_.Paint(TClock::now(), region_);
     ReplayDisplayList(painter, *job.List, *job.Damage);
     countFrame();
+    describe();
 }
 
 void TfrmSystem::keyPressEvent(QKeyEvent* event) {

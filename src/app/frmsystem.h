@@ -10,6 +10,7 @@
 
 #include "presenter.h"
 
+class QMenu;
 class QTimer;
 class TfrmSystem;
 
@@ -82,15 +83,27 @@ private:
     void SavePicture() override { savePicture(); }
     void Maximize() override;
     void LogMessage(const std::string& text) override;
+    // The menu of commands (commands.h) at (x, y) of the surface.
+    void OpenMenu(int32_t x, int32_t y) override;
+    // The message and the status line as the window's accessible description, so a screen
+    // reader reads what the surface shows.
+    void describe();
 
     // Counts painted frames for ORBITRAX_FPS_LOG: once a second, and the moment of the first.
     void countFrame();
 
     std::optional<QFontMetrics> metrics_;
+    std::optional<QFontMetrics> scaledMetrics_;  // at the text size last measured
+    double scaledMetricsScale_ = 0.0;
     TPresenter presenter_;
     QTimer* wake_ = nullptr;
     QString pictureFolder_;
     std::vector<TPixelRect> region_;
     bool fpsLog_ = false;
     uint64_t framesLogged_ = 0;
+    QMenu* menu_ = nullptr;
+    // What the accessible description was made of.
+    bool describedLive_ = false;
+    uint64_t describedSerial_ = 0;
+    std::string describedStatus_;
 };

@@ -17,7 +17,7 @@ constexpr TKeyCode KeyCodes[] = {
     {Qt::Key_End, VK_END},        {Qt::Key_Home, VK_HOME},     {Qt::Key_Insert, VK_INSERT},
     {Qt::Key_Delete, VK_DELETE},  {Qt::Key_F1, VK_F1},         {Qt::Key_F11, VK_F11},
     {Qt::Key_Escape, VK_ESCAPE},  {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN},
-    {Qt::Key_Backspace, VK_BACK},
+    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Menu, VK_APPS},     {Qt::Key_F10, VK_F10},
 };
 
 }  // namespace

@@ -17,9 +17,31 @@ TQtCanvas::TQtCanvas(QPainter& painter, QSize surface, QSize screen)
     : TClippingCanvas(surface.width(), surface.height()),
       painter_(painter),
       screen_(screen),
-      metrics_(painter.fontMetrics()) {}
+      metrics_(painter.fontMetrics()),
+      normalFont_(painter.font()) {}
 
-TQtCanvas::~TQtCanvas() { FlushLines(); }
+TQtCanvas::~TQtCanvas() {
+    FlushLines();
+    if (TextScale() != 1.0) painter_.setFont(normalFont_);
+}
+
+QFont ScaledFont(const QFont& normal, double scale) {
+    if (scale == 1.0) return normal;
+    QFont font(normal);
+    if (normal.pixelSize() > 0) {
+        font.setPixelSize(qRound(normal.pixelSize() * scale));
+    } else {
+        font.setPointSizeF(normal.pointSizeF() * scale);
+    }
+    return font;
+}
+
+void TQtCanvas::SetTextScale(double scale) {
+    if (scale == TextScale()) return;
+    TClippingCanvas::SetTextScale(scale);
+    painter_.setFont(ScaledFont(normalFont_, scale));
+    metrics_ = painter_.fontMetrics();
+}
 
 // QPainter sees only the red, green and blue of a colour, so colours that differ elsewhere
 // are the same pen and must not break a joined line.

@@ -25,6 +25,8 @@ public:
 
     void SetPenColor(TColor color) override;
     void SetBrushColor(TColor color) override;
+    // Text at another size is drawn in the painter's font scaled (ScaledFont).
+    void SetTextScale(double scale) override;
     int64_t TextWidth(std::string_view text) const override;
     int64_t TextHeight() const override;
     int32_t ScreenWidth() const override;
@@ -54,8 +56,13 @@ private:
     bool appliedSolid_ = true;
     QVarLengthArray<QPoint, 64> polyline_;
     QFontMetrics metrics_;
+    QFont normalFont_;  // the painter's font as it came, the normal text size
     QVarLengthArray<QPointF, 256> polygon_;
 };
+
+// The font at `scale` times the size of `normal`, in whole pixels for a font sized in pixels:
+// what the Qt canvas draws with and what the text is measured in.
+QFont ScaledFont(const QFont& normal, double scale);
 
 // QColor of a TColor.
 QColor ToQColor(TColor color);

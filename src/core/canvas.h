@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -40,6 +41,9 @@ public:
     virtual void Unclip() {}
     // One line of UTF-8 text with its top-left corner at (x, y), in the font colour.
     virtual void TextOut(int64_t x, int64_t y, std::string_view text) = 0;
+    // The size of the text drawn and measured from now on, as a multiple of the normal size.
+    virtual void SetTextScale(double scale) { textScale_ = scale; }
+    double TextScale() const { return textScale_; }
 
     // Width of one line of text in the font, and the height of a line. The defaults reckon
     // 6 x 13 pixels a character, about what the 11-pixel message font takes; a canvas that
@@ -50,11 +54,24 @@ public:
             if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
                 ++characters;  // not a continuation byte
         }
-        return 6 * characters;
+        if (textScale_ == 1.0) return 6 * characters;
+        return static_cast<int64_t>(std::ceil(6.0 * static_cast<double>(characters) * textScale_));
     }
-    virtual int64_t TextHeight() const { return 13; }
+    virtual int64_t TextHeight() const {
+        return textScale_ == 1.0 ? 13 : static_cast<int64_t>(std::ceil(13.0 * textScale_));
+    }
 
     // Size of the whole screen the surface is shown on.
     virtual int32_t ScreenWidth() const = 0;
     virtual int32_t ScreenHeight() const = 0;
+
+private:
+    double textScale_ = 1.0;
 };
+
+// A length of the text's layout (a line step, a margin) at the canvas's text size.
+inline int64_t ScaledTextLength(const TCanvas& canvas, int64_t length) {
+    const double scale = canvas.TextScale();
+    if (scale == 1.0) return length;
+    return static_cast<int64_t>(std::lround(static_cast<double>(length) * scale));
+}

@@ -239,6 +239,11 @@ TCommandCheck CommandChecked(const TState& s, const TCommand& c) {
     return TCommandCheck::None;
 }
 
+double TextScaleOf(const TState& s) {
+    constexpr int32_t Largest = static_cast<int32_t>(std::size(TextScales)) - 1;
+    return TextScales[static_cast<size_t>(std::clamp(s.TextSize, 0, Largest))];
+}
+
 void ChangeTextSize(TState& s, int step, TTime now) {
     constexpr int32_t Largest = static_cast<int32_t>(std::size(TextScales)) - 1;
     s.TextSize = step == 0 ? 0 : std::clamp(s.TextSize + step, 0, Largest);

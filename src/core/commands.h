@@ -60,5 +60,7 @@ THelpLayout LayOutHelp();
 
 // The text sizes Ctrl+plus and Ctrl+minus step through, as multiples of the normal size.
 inline constexpr double TextScales[] = {1.0, 1.5, 2.0, 3.0};
+// The state's text size as a multiple of the normal size.
+double TextScaleOf(const TState& s);
 // Steps the text size up (+1), down (-1) or back to normal (0) and says so.
 void ChangeTextSize(TState& s, int step, TTime now);

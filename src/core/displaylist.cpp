@@ -1,6 +1,7 @@
 #include "displaylist.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -11,7 +12,22 @@ constexpr int64_t TextReach = int64_t{1} << 40;
 
 int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return std::min(std::max(v, lo), hi); }
 
+int64_t ScaleCode(double scale) {
+    return scale == 1.0 ? 0 : static_cast<int64_t>(std::lround(scale * 1000.0));
+}
+
+// A side of a normal extent at another size, rounded away from the text, with room for the
+// rounding of every glyph's advance.
+int32_t Outward(int32_t side, double scale, int32_t room) {
+    const double v = static_cast<double>(side) * scale;
+    return static_cast<int32_t>(side <= 0 ? std::floor(v) - room : std::ceil(v) + room);
+}
+
 }  // namespace
+
+double EntryTextScale(const TDrawEntry& e) {
+    return e.Coords[6] == 0 ? 1.0 : static_cast<double>(e.Coords[6]) / 1000.0;
+}
 
 void TDisplayList::Clear() {
     Basis = {};
@@ -39,14 +55,26 @@ bool TDisplayList::SameEntry(size_t i, const TDisplayList& other, size_t j) cons
 
 TRecordingCanvas::TRecordingCanvas(TDisplayList& out, int32_t width, int32_t height,
                                    int32_t screenWidth, int32_t screenHeight,
-                                   const TTextMeasure& measure, const TDisplayList* previous)
+                                   const TTextMeasure& measure, const TDisplayList* previous,
+                                   const TScaledTextMeasure* scaled)
     : out_(out),
       width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       screenWidth_(screenWidth),
       screenHeight_(screenHeight),
       measure_(measure),
-      previous_(previous) {}
+      previous_(previous),
+      scaled_(scaled != nullptr && *scaled ? scaled : nullptr) {}
+
+TTextExtent TRecordingCanvas::Measure(std::string_view text) const {
+    const double scale = TextScale();
+    if (scale == 1.0) return measure_(text);
+    if (scaled_ != nullptr) return (*scaled_)(text, scale);
+    const TTextExtent normal = measure_(text);
+    const int32_t room = static_cast<int32_t>(std::min<size_t>(text.size(), 1 << 20)) + 2;
+    return {Outward(normal.Left, scale, 2), Outward(normal.Top, scale, 2),
+            Outward(normal.Right, scale, room), Outward(normal.Bottom, scale, 2)};
+}
 
 void TRecordingCanvas::SetPenColor(TColor color) { pen_ = color; }
 void TRecordingCanvas::SetBrushColor(TColor color) { brush_ = color; }
@@ -133,6 +161,7 @@ void TRecordingCanvas::TextOut(int64_t x, int64_t y, std::string_view text) {
     e.Font = font_;
     e.Coords[0] = x;
     e.Coords[1] = y;
+    e.Coords[6] = ScaleCode(TextScale());
     e.First = static_cast<uint32_t>(out_.Text.size());
     e.Count = static_cast<uint32_t>(text.size());
     out_.Text.append(text);
@@ -143,12 +172,12 @@ void TRecordingCanvas::TextOut(int64_t x, int64_t y, std::string_view text) {
     const TDrawEntry* before = previous_ != nullptr && index < previous_->Entries.size()
                                    ? &previous_->Entries[index]
                                    : nullptr;
-    if (before != nullptr && before->Kind == TDrawKind::Text &&
+    if (before != nullptr && before->Kind == TDrawKind::Text && before->Coords[6] == e.Coords[6] &&
         previous_->TextOf(*before) == text) {
         ext = {static_cast<int32_t>(before->Coords[2]), static_cast<int32_t>(before->Coords[3]),
                static_cast<int32_t>(before->Coords[4]), static_cast<int32_t>(before->Coords[5])};
     } else {
-        ext = measure_(text);
+        ext = Measure(text);
     }
     e.Coords[2] = ext.Left;
     e.Coords[3] = ext.Top;
@@ -199,6 +228,9 @@ void ReplayEntry(TCanvas& canvas, const TDisplayList& list, const TDrawEntry& e)
             return;
         case TDrawKind::Text:
             canvas.SetFontColor(e.Font);
+            if (const double scale = EntryTextScale(e); scale != canvas.TextScale()) {
+                canvas.SetTextScale(scale);
+            }
             canvas.TextOut(c[0], c[1], list.TextOf(e));
             return;
     }

@@ -26,6 +26,10 @@ struct TTextExtent {
 };
 // Supplied by the platform layer, which knows the font.
 using TTextMeasure = std::function<TTextExtent(std::string_view)>;
+// The extent at `scale` times the normal size, from a platform layer that draws text at other
+// sizes (TCanvas::SetTextScale). Without one, the normal extent is scaled up with room to
+// spare, which is enough for canvases that measure by character counts.
+using TScaledTextMeasure = std::function<TTextExtent(std::string_view, double scale)>;
 
 enum class TDrawKind : uint8_t { Polyline, Rectangle, Ellipse, Pie, Text };
 
@@ -37,8 +41,9 @@ struct TDrawEntry {
     TColor Pen = 0;
     TColor Brush = 0;
     TColor Font = 0;
-    // Rectangle, Ellipse: x1, y1, x2, y2; Pie: all eight; Text: x, y and then the four sides
-    // of its measured extent; Polyline: the least x and y and the greatest of its points.
+    // Rectangle, Ellipse: x1, y1, x2, y2; Pie: all eight; Text: x, y, the four sides of its
+    // measured extent and its size in thousandths of the normal one (0 for the normal size);
+    // Polyline: the least x and y and the greatest of its points.
     int64_t Coords[8] = {};
     // Polyline: its points in the list's Points; Text: its bytes in the list's Text.
     uint32_t First = 0;
@@ -84,7 +89,8 @@ class TRecordingCanvas : public TCanvas {
 public:
     TRecordingCanvas(TDisplayList& out, int32_t width, int32_t height, int32_t screenWidth,
                      int32_t screenHeight, const TTextMeasure& measure,
-                     const TDisplayList* previous = nullptr);
+                     const TDisplayList* previous = nullptr,
+                     const TScaledTextMeasure* scaled = nullptr);
     ~TRecordingCanvas() override;
     TRecordingCanvas(const TRecordingCanvas&) = delete;
     TRecordingCanvas& operator=(const TRecordingCanvas&) = delete;
@@ -106,9 +112,10 @@ public:
     int32_t ScreenWidth() const override { return screenWidth_; }
     int32_t ScreenHeight() const override { return screenHeight_; }
     // Labels are placed by the width the platform's font gives them.
-    int64_t TextWidth(std::string_view text) const override { return measure_(text).Right; }
+    int64_t TextWidth(std::string_view text) const override { return Measure(text).Right; }
 
 private:
+    TTextExtent Measure(std::string_view text) const;
     TDrawEntry& Add(TDrawKind kind);
     void Shape(TDrawKind kind, const int64_t* coords, int count);
 
@@ -119,6 +126,7 @@ private:
     int32_t screenHeight_;
     const TTextMeasure& measure_;
     const TDisplayList* previous_;
+    const TScaledTextMeasure* scaled_;
     TColor pen_ = clBlack;
     TColor brush_ = clWhite;
     TBrushStyle style_ = TBrushStyle::bsSolid;
@@ -130,6 +138,8 @@ private:
 // Whether the entry can touch a pixel of `rect` (a polyline by the boxes of its segments).
 bool EntryTouches(const TDisplayList& list, const TDrawEntry& e, const TPixelRect& rect);
 
+// The text size of a text entry, as a multiple of the normal size.
+double EntryTextScale(const TDrawEntry& e);
 // Draws one entry onto a canvas, with its state.
 void ReplayEntry(TCanvas& canvas, const TDisplayList& list, const TDrawEntry& e);
 // Draws the entries that can touch `rect`, in order. The caller clips the canvas to `rect`.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bodies.h"
+#include "commands.h"
 #include "datemode.h"
 #include "painter.h"
 #include "state.h"
@@ -60,13 +61,16 @@ void StepFrame(TState& s, TTime now) {
 void StepFrame(TState& s) { StepFrame(s, TClock::now()); }
 
 void PaintFrame(TCanvas& canvas, TState& s, TTime now) {
+    // The labels, the status line and the message all come at the chosen text size.
+    canvas.SetTextScale(TextScaleOf(s));
     PaintScene(canvas, s, s.Planets, s.Moons);
     PaintStatus(canvas, s);
     PaintInfo(canvas, s.Info, now, int64_t{s.SurfaceWidth} - s.Touch.RightInset);
 }
 
 void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth, int32_t screenHeight,
-                 const TTextMeasure& measure, const TDisplayList* previous) {
+                 const TTextMeasure& measure, const TDisplayList* previous,
+                 const TScaledTextMeasure* scaled) {
     out.Clear();
     out.Basis.ViewMatrix = s.View.ViewMatrix;
     out.Basis.OriginX = s.View.OriginX;
@@ -75,7 +79,7 @@ void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth, i
     out.Basis.Width = std::max(s.SurfaceWidth, 0);
     out.Basis.Height = std::max(s.SurfaceHeight, 0);
     TRecordingCanvas canvas(out, out.Basis.Width, out.Basis.Height, screenWidth, screenHeight,
-                            measure, previous);
+                            measure, previous, scaled);
     PaintFrame(canvas, s, now);
     canvas.Finish();
 }

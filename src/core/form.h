@@ -29,4 +29,5 @@ void PaintFrame(TCanvas& canvas, TState& s, TTime now);
 // Records the frame PaintFrame paints from `s` at `now` (with its effects on the state, as a
 // paint has them) into `out`. `previous` lends the text boxes it already measured.
 void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth, int32_t screenHeight,
-                 const TTextMeasure& measure, const TDisplayList* previous = nullptr);
+                 const TTextMeasure& measure, const TDisplayList* previous = nullptr,
+                 const TScaledTextMeasure* scaled = nullptr);

@@ -19,6 +19,7 @@ TFrameKey FrameKeyOf(const TState& s, TTime now) {
     k.DrawOrder = s.DrawOrder;
     k.ShowOrbits = s.ShowOrbits;
     k.ShowLabels = s.ShowLabels;
+    k.TextSize = s.TextSize;
     k.FirstPaint = s.FFirstPaint;
     k.SurfaceWidth = s.SurfaceWidth;
     k.SurfaceHeight = s.SurfaceHeight;

@@ -29,6 +29,7 @@ struct TFrameKey {
     std::array<int32_t, PlanetCount> DrawOrder{};
     bool ShowOrbits = false;
     bool ShowLabels = false;
+    int32_t TextSize = 0;
     bool FirstPaint = false;
     int32_t SurfaceWidth = 0;
     int32_t SurfaceHeight = 0;

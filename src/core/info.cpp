@@ -59,7 +59,7 @@ void PaintInfo(TCanvas& canvas, TInfo& info, TTime now, int64_t right) {
     int64_t y = InfoTop;
     const auto paintRow = [&canvas, &y](std::string_view row) {
         canvas.TextOut(InfoLeft, y, row);
-        y += InfoLineStep;
+        y += ScaledTextLength(canvas, InfoLineStep);
     };
     for (auto k = rest.find(InfoLineBreak); k != std::string_view::npos;
          k = rest.find(InfoLineBreak)) {

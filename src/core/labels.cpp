@@ -75,8 +75,8 @@ TLabels PlaceLabels(const TState& s, const TCanvas& canvas) {
         if (!isFollowed && !(BodyAt(s, x, y) == body)) continue;
         const int64_t r = AbsSaturated(b.Projected.Radius);
         const TLabel label{body, AddSaturated(AddSaturated(x, r), LabelGap),
-                           AddSaturated(y, -LabelRise), canvas.TextWidth(b.Name),
-                           canvas.TextHeight()};
+                           AddSaturated(y, -ScaledTextLength(canvas, LabelRise)),
+                           canvas.TextWidth(b.Name), canvas.TextHeight()};
         // Off the surface a label is never seen, and takes no room from those that are.
         const TLabel surface{{}, 0, 0, s.SurfaceWidth, s.SurfaceHeight};
         if (!Overlap(label, surface)) continue;

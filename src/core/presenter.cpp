@@ -203,7 +203,8 @@ bool TPresenter::ShowFrame(TTime now, TWhen when) {
         paintNow_ = false;
         return true;
     }
-    RecordFrame(*next_, s_, now, screenWidth_, screenHeight_, measure_, shown_);
+    RecordFrame(*next_, s_, now, screenWidth_, screenHeight_, measure_, shown_,
+                &options_.ScaledMeasure);
     ComputeDamage(options_.SkipSameFrame ? shown_ : nullptr, *next_, damage_);
     std::swap(shown_, next_);
     FramePainted(loop_, s_, now);
@@ -249,7 +250,7 @@ TPaintJob TPresenter::Paint(TTime now, std::span<const TPixelRect> region) {
         // Shown, resized, or a whole paint that no tick asked for having just recorded its
         // frame: a fresh frame, painted whole.
         RecordFrame(*next_, s_, now, screenWidth_, screenHeight_, measure_,
-                    hasShown_ ? shown_ : nullptr);
+                    hasShown_ ? shown_ : nullptr, &options_.ScaledMeasure);
         std::swap(shown_, next_);
         hasShown_ = true;
         FramePainted(loop_, s_, now);

@@ -80,6 +80,9 @@ struct TPresenterOptions {
     bool SkipSameFrame = true;
     // The platform's double-click interval.
     TClock::duration DoubleClickInterval = std::chrono::milliseconds(500);
+    // How the platform's text measures at the larger text sizes; empty to scale the normal
+    // measure.
+    TScaledTextMeasure ScaledMeasure;
 };
 
 class TPresenter {

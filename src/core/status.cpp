@@ -161,13 +161,14 @@ void PaintStatus(TCanvas& canvas, TState& s) {
     // clear of the page's controls.
     const int64_t width = int64_t{s.SurfaceWidth} - s.Touch.RightInset - 2 * StatusLeft;
     const int64_t rows = RowCount(canvas, line.Text, width, Separator);
-    int64_t y =
-        int64_t{s.SurfaceHeight} - s.Touch.BottomInset - StatusRise - (rows - 1) * StatusRowStep;
+    const int64_t rowStep = ScaledTextLength(canvas, StatusRowStep);
+    int64_t y = int64_t{s.SurfaceHeight} - s.Touch.BottomInset -
+                ScaledTextLength(canvas, StatusRise) - (rows - 1) * rowStep;
     ForEachRow(
         canvas, line.Text, width,
-        [&canvas, &y](std::string_view row) {
+        [&canvas, &y, rowStep](std::string_view row) {
             canvas.TextOut(StatusLeft, y, row);
-            y += StatusRowStep;
+            y += rowStep;
         },
         Separator);
 }

@@ -10,11 +10,17 @@ if (typeof WebAssembly !== 'object') {
 Module.orbitrax = (function () {
   'use strict';
   const FontFamily = '"Orbitrax Sans", "DejaVu Sans", "Liberation Sans", sans-serif';
-  const Font = '11px ' + FontFamily;
+  const FontPixels = 11;
+  const Font = FontPixels + 'px ' + FontFamily;
   // The program's key actions (TKeyAction).
   const ActionCopy = 1;
   const ActionFullScreen = 2;
   const ActionSave = 3;
+
+  // The font at a multiple of its size, as the program's text-size opcode asks for it.
+  function fontAt(scale) {
+    return scale === 1 ? Font : (FontPixels * scale) + 'px ' + FontFamily;
+  }
 
   let canvas = null;
   let ctx = null;
@@ -56,6 +62,8 @@ Module.orbitrax = (function () {
     ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
     ctx.lineWidth = 1;
     ctx.font = Font;
+    let textScale = 1;
+    let textTop = ascent;  // the baseline below a line's top at the current size
     let i = 0;
     while (i < count) {
       switch (ops[i]) {
@@ -113,7 +121,7 @@ Module.orbitrax = (function () {
           const offset = ops[i + 4], length = ops[i + 5];
           ctx.fillStyle = css(ops[i + 1]);
           ctx.fillText(decoder.decode(bytes.subarray(offset, offset + length)), ops[i + 2],
-                       ops[i + 3] + ascent);
+                       ops[i + 3] + textTop);
           i += 6;
           break;
         }
@@ -130,7 +138,14 @@ Module.orbitrax = (function () {
         }
         case 7:  // unclip
           ctx.restore();
+          ctx.font = fontAt(textScale);  // the restore took back a size set within the clip
           i += 1;
+          break;
+        case 8:  // text size
+          textScale = ops[i + 1];
+          ctx.font = fontAt(textScale);
+          textTop = ascent * textScale;
+          i += 2;
           break;
         default:
           return;  // never written by the program
@@ -166,19 +181,22 @@ Module.orbitrax = (function () {
   // Where a line of text puts ink, relative to its top-left corner, as the desktop measures
   // it: the advance box and the glyphs' ink, with room for antialiasing. Written as four
   // 32-bit integers at `out`: left, top, right, bottom.
-  function measure(text, out) {
-    ctx.font = Font;
+  function measure(text, out, scale) {
+    scale = scale || 1;
+    ctx.font = fontAt(scale);
     const m = ctx.measureText(text);
+    const top = ascent * scale;
+    const height = Math.ceil(lineHeight * scale);
     const slack = 2;
     const inkLeft = -(m.actualBoundingBoxLeft || 0);
     const inkRight = m.actualBoundingBoxRight || 0;
-    const inkTop = ascent - (m.actualBoundingBoxAscent || 0);
-    const inkBottom = ascent + (m.actualBoundingBoxDescent || 0);
+    const inkTop = top - (m.actualBoundingBoxAscent || 0);
+    const inkBottom = top + (m.actualBoundingBoxDescent || 0);
     const at = out >> 2;
     HEAP32[at] = Math.floor(Math.min(0, inkLeft)) - slack;
     HEAP32[at + 1] = Math.floor(Math.min(0, inkTop)) - slack;
     HEAP32[at + 2] = Math.ceil(Math.max(m.width, inkRight)) - 1 + slack;
-    HEAP32[at + 3] = Math.ceil(Math.max(lineHeight, inkBottom)) - 1 + slack;
+    HEAP32[at + 3] = Math.ceil(Math.max(height, inkBottom)) - 1 + slack;
   }
 
   function fitCanvas() {

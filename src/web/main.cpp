@@ -45,6 +45,9 @@ EM_JS(void, JsAnnounce, (const char* text), { Module.orbitrax.announce(UTF8ToStr
 // The extent of a line of text in the page's font: left, top, right, bottom.
 EM_JS(void, JsMeasureText, (const char* text, int32_t length, int32_t* out),
       { Module.orbitrax.measure(UTF8ToString(text, length), out); });
+// The same at `scale` times the font's size.
+EM_JS(void, JsMeasureScaledText, (const char* text, int32_t length, double scale, int32_t* out),
+      { Module.orbitrax.measure(UTF8ToString(text, length), out, scale); });
 
 extern "C" void web_paint();
 
@@ -102,9 +105,21 @@ TTextExtent MeasureWebText(std::string_view text) {
     return {box[0], box[1], box[2], box[3]};
 }
 
+TTextExtent MeasureScaledWebText(std::string_view text, double scale) {
+    int32_t box[4] = {};
+    JsMeasureScaledText(text.data(), static_cast<int32_t>(text.size()), scale, box);
+    return {box[0], box[1], box[2], box[3]};
+}
+
+TPresenterOptions WebOptions() {
+    TPresenterOptions options;
+    options.ScaledMeasure = MeasureScaledWebText;
+    return options;
+}
+
 struct TWebApp {
     TWebHost host;
-    TPresenter presenter{host, MeasureWebText};
+    TPresenter presenter{host, MeasureWebText, WebOptions()};
     TWebCommands commands;
     std::string probe;
     std::string dateText;  // of the address's ?datum=
@@ -373,6 +388,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_probe() {
     out += ",\"daysPerTick\":";
     AppendJsonNumber(out, s.DaysPerTick);
     out += ",\"interval\":" + std::to_string(s.Interval);
+    out += ",\"textScale\":";
+    AppendJsonNumber(out, TextScaleOf(s));
     out += ",\"centreName\":";
     AppendJsonString(out, s.CentreName);
     out += ",\"message\":";

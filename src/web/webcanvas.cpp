@@ -40,6 +40,12 @@ void TWebCanvas::EmitPolygon(const std::vector<TClipPoint>& points) {
     for (const TClipPoint& p : points) out_.ops.insert(out_.ops.end(), {p.x, p.y});
 }
 
+void TWebCanvas::SetTextScale(double scale) {
+    if (scale == TextScale()) return;
+    TClippingCanvas::SetTextScale(scale);
+    out_.ops.insert(out_.ops.end(), {TWebCommands::opTextScale, scale});
+}
+
 void TWebCanvas::EmitText(double left, double top, std::string_view text) {
     out_.ops.insert(out_.ops.end(), {TWebCommands::opText, double(Font()), left, top,
                                      double(out_.text.size()), double(text.size())});
@@ -47,10 +53,10 @@ void TWebCanvas::EmitText(double left, double top, std::string_view text) {
 }
 
 double TWebCanvas::TextReachX(std::string_view text) const {
-    return MaxAdvancePerByte * static_cast<double>(text.size());
+    return MaxAdvancePerByte * TextScale() * static_cast<double>(text.size());
 }
 
-double TWebCanvas::TextReachY() const { return LineHeight; }
+double TWebCanvas::TextReachY() const { return LineHeight * TextScale(); }
 
 void TWebCanvas::EmitClip(int32_t l, int32_t t, int32_t r, int32_t b) {
     out_.ops.insert(out_.ops.end(),

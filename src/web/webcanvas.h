@@ -19,6 +19,7 @@ struct TWebCommands {
         opText = 5,      // colour, x, top, offset and length in the text
         opClip = 6,      // x, y, w, h: draw only there until opUnclip
         opUnclip = 7,
+        opTextScale = 8,  // scale: the text from here on, at this multiple of the normal size
     };
     std::vector<double> ops;
     std::string text;
@@ -44,6 +45,7 @@ public:
 
     // Runs of lines stay joined across their ends here: the browser strokes one path.
     void EndLines() override {}
+    void SetTextScale(double scale) override;
     int32_t ScreenWidth() const override { return screenWidth_; }
     int32_t ScreenHeight() const override { return screenHeight_; }
 

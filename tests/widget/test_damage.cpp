@@ -91,7 +91,13 @@ int RunScene(const Scene& scene, uint32_t seed) {
     const QImage probe(1, 1, QImage::Format_RGB32);
     const QFontMetrics metrics(font, &probe);
     ImageHost host;
-    TPresenter presenter(host, [&](std::string_view t) { return MeasureText(metrics, t); });
+    // Larger text measured in the font the canvas draws it in, as the window measures it.
+    TPresenterOptions options;
+    options.ScaledMeasure = [&](std::string_view t, double scale) {
+        return MeasureText(QFontMetrics(ScaledFont(font, scale), &probe), t);
+    };
+    TPresenter presenter(
+        host, [&](std::string_view t) { return MeasureText(metrics, t); }, options);
     TTime now = TTime{} + 100h;
     host.presenter = &presenter;
     host.now = &now;
@@ -140,6 +146,8 @@ void KeyDown(TPresenter& p, uint16_t vk, TTime now) {
     k.VirtualKey = vk;
     p.Key(k, now);
 }
+
+void CtrlKey(TPresenter& p, char32_t key, TTime now) { p.Key({0, key, ModCtrl}, now); }
 
 void DoubleClick(TPresenter& p, TTime now) {
     p.MouseDoubleClick(TMouseButton::mbLeft, 5, 700, now);
@@ -221,6 +229,22 @@ std::vector<Scene> Scenes() {
              if (f == 15) s.Resize(1000, 700, 1920, 1080, now);
          },
          25},
+        {"text sizes with labels, facts and the help",
+         {1280, 800},
+         70,
+         [](TPresenter& s, int f, TTime now) {
+             if (f == 0) Key(s, U'l', now);
+             if (f == 3) CtrlKey(s, U'+', now);
+             if (f == 6) Key(s, U'j', now);
+             if (f == 10) CtrlKey(s, U'+', now);
+             if (f == 14) Key(s, U'1', now);
+             if (f == 20) CtrlKey(s, U'+', now);
+             if (f == 25) Key(s, U'h', now);
+             if (f == 35) CtrlKey(s, U'-', now);
+             if (f == 45) Key(s, U'x', now);
+             if (f == 55) CtrlKey(s, U'0', now);
+         },
+         10},
         {"4K",
          {3840, 2160},
          12,

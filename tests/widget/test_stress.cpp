@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWheelEvent>
@@ -97,6 +98,11 @@ public:
     // Returns the event's description; `painted` tells whether it ended in a paint.
     QString Next(bool& painted) {
         painted = false;
+        // An open menu of commands takes the pointer and the keys as a real one would: the
+        // next event chooses one of its items or closes it.
+        if (QMenu* menu = w_.findChild<QMenu*>(); menu != nullptr && menu->isVisible()) {
+            return MenuChoice(*menu);
+        }
         const int kind = Pick(100);
         if (kind < 22) return KeyClick();
         if (kind < 34) return TypedText();
@@ -120,6 +126,25 @@ private:
     template <typename T, size_t N>
     T PickOf(const T (&items)[N]) {
         return items[Pick(static_cast<int>(N))];
+    }
+
+    QString MenuChoice(QMenu& menu) {
+        QList<QAction*> items;
+        for (QAction* a : menu.actions()) {
+            if (a->menu() != nullptr) {
+                items += a->menu()->actions();
+            } else if (!a->isSeparator()) {
+                items += a;
+            }
+        }
+        if (items.isEmpty() || Pick(2) == 0) {
+            menu.close();
+            return QStringLiteral("menu closed");
+        }
+        QAction* item = items[Pick(static_cast<int>(items.size()))];
+        menu.close();
+        item->trigger();  // a disabled item does nothing, as in the menu
+        return QStringLiteral("menu item %1").arg(item->data().toString());
     }
 
     Qt::KeyboardModifiers Modifiers() {
