@@ -19,6 +19,7 @@
 #include <random>
 
 #include "click.h"
+#include "commandmenu.h"
 #include "commands.h"
 #include "form.h"
 #include "frameloop.h"
@@ -204,44 +205,8 @@ void TfrmSystem::LogMessage(const std::string& text) { qCDebug(lcInfo).noquote()
 
 void TfrmSystem::OpenMenu(int32_t x, int32_t y) {
     delete menu_;
-    menu_ = new QMenu(this);
-    const TState& s = state();
-    QMenu* submenu = nullptr;
-    TCommandGroup group = TCommandGroup::Centre;
-    bool first = true;
-    for (const TCommand& c : Commands()) {
-        if (first || c.Group != group) {
-            group = c.Group;
-            submenu = nullptr;
-            const QString title = QString::fromUtf8(
-                GroupTitle(group).data(), static_cast<qsizetype>(GroupTitle(group).size()));
-            // The bodies and their facts are long lists: each a submenu of its own; the other
-            // groups are sections of the menu itself.
-            if (group == TCommandGroup::Centre || group == TCommandGroup::Facts) {
-                submenu = menu_->addMenu(title);
-            } else if (title.isEmpty()) {
-                menu_->addSeparator();
-            } else {
-                menu_->addSection(title);
-            }
-            first = false;
-        }
-        const std::string label = CommandLabel(s, c);
-        QAction* action =
-            (submenu != nullptr ? submenu : menu_)
-                ->addAction(
-                    QString::fromStdString(label) + QLatin1Char('\t') +
-                    QString::fromUtf8(c.KeyName.data(), static_cast<qsizetype>(c.KeyName.size())));
-        action->setEnabled(CommandEnabled(s, c));
-        action->setData(QString::fromUtf8(c.Id.data(), static_cast<qsizetype>(c.Id.size())));
-        if (const TCommandCheck check = CommandChecked(s, c); check != TCommandCheck::None) {
-            action->setCheckable(true);
-            action->setChecked(check == TCommandCheck::On);
-        }
-        const std::string_view id = c.Id;
-        connect(action, &QAction::triggered, this,
-                [this, id] { presenter_.Command(id, TClock::now()); });
-    }
+    menu_ = BuildCommandMenu(
+        this, state(), [this](std::string_view id) { presenter_.Command(id, TClock::now()); });
     menu_->popup(pbPlocha->mapToGlobal(QPoint(x, y)));
 }
 
