@@ -1,0 +1,133 @@
+#include "probe.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "calendar.h"
+#include "commands.h"
+#include "datemode.h"
+#include "trans3d.h"
+
+namespace {
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+}
+
+void AppendJsonNumber(std::string& out, double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    out += text;
+}
+
+}  // namespace
+
+std::string CommandsJson(const TState& s) {
+    std::string out;
+    out = "[";
+    for (const TCommand& c : Commands()) {
+        if (out.size() > 1) out += ',';
+        out += "{\"id\":";
+        AppendJsonString(out, c.Id);
+        out += ",\"label\":";
+        AppendJsonString(out, CommandLabel(s, c));
+        out += ",\"key\":";
+        AppendJsonString(out, c.KeyName);
+        out += ",\"group\":";
+        AppendJsonString(out, GroupId(c.Group));
+        out += ",\"enabled\":";
+        out += CommandEnabled(s, c) ? "true" : "false";
+        if (const TCommandCheck check = CommandChecked(s, c); check != TCommandCheck::None) {
+            out += ",\"checked\":";
+            out += check == TCommandCheck::On ? "true" : "false";
+        }
+        out += '}';
+    }
+    out += ']';
+    return out;
+}
+
+std::string ProbeJson(const TPresenter& presenter, bool tickActive) {
+    const TState& s = presenter.State();
+    std::string out;
+    out = "{\"projScale\":";
+    AppendJsonNumber(out, s.View.ProjScale);
+    out += ",\"projAngle\":";
+    AppendJsonNumber(out, s.View.ProjAngle);
+    out += ",\"projLength\":";
+    AppendJsonNumber(out, s.View.ProjLength);
+    out += ",\"originX\":" + std::to_string(s.View.OriginX);
+    out += ",\"originY\":" + std::to_string(s.View.OriginY);
+    out += ",\"surfaceWidth\":" + std::to_string(s.SurfaceWidth);
+    out += ",\"surfaceHeight\":" + std::to_string(s.SurfaceHeight);
+    out += ",\"running\":";
+    out += s.Running ? "true" : "false";
+    out += ",\"showOrbits\":";
+    out += s.ShowOrbits ? "true" : "false";
+    out += ",\"showLabels\":";
+    out += s.ShowLabels ? "true" : "false";
+    out += ",\"daysPerTick\":";
+    AppendJsonNumber(out, s.DaysPerTick);
+    out += ",\"interval\":" + std::to_string(s.Interval);
+    out += ",\"textScale\":";
+    AppendJsonNumber(out, TextScaleOf(s));
+    out += ",\"centreName\":";
+    AppendJsonString(out, s.CentreName);
+    out += ",\"message\":";
+    AppendJsonString(out, InfoIsLive(s.Info, TClock::now()) ? s.Info.FInfoText : std::string());
+    out += ",\"framesPainted\":" + std::to_string(presenter.FramesPainted());
+    out += ",\"touchInUse\":";
+    out += s.Touch.InUse ? "true" : "false";
+    out += ",\"timerActive\":";
+    out += tickActive ? "true" : "false";
+    out += ",\"dateMode\":";
+    out += s.Date.On ? "true" : "false";
+    out += ",\"date\":";
+    AppendJsonString(out, s.Date.On ? FormatCivil(ShownCivil(s)) : std::string());
+    out += ",\"planets\":[";
+    for (size_t i = 0; i < s.Planets.size(); ++i) {
+        const TPlanet& p = s.Planets[i];
+        if (i != 0) out += ',';
+        out += "{\"name\":";
+        AppendJsonString(out, p.Name);
+        out += ",\"angle\":";
+        AppendJsonNumber(out, p.Angle);
+        out += ",\"x\":" + std::to_string(AddSaturated(s.View.OriginX, p.Projected.X));
+        out += ",\"y\":" + std::to_string(AddSaturated(s.View.OriginY, p.Projected.Y));
+        out += '}';
+    }
+    // Where the text of the frame on screen stands (message, status line, labels), as
+    // [left, top, right, bottom), for the tests that keep the page's controls clear of it.
+    out += "],\"texts\":[";
+    if (const TDisplayList* shown = presenter.Shown()) {
+        bool first = true;
+        for (const TDrawEntry& e : shown->Entries) {
+            if (e.Kind != TDrawKind::Text || e.Box.Empty()) continue;
+            if (!first) out += ',';
+            first = false;
+            out += '[' + std::to_string(e.Box.Left) + ',' + std::to_string(e.Box.Top) + ',' +
+                   std::to_string(e.Box.Right) + ',' + std::to_string(e.Box.Bottom) + ']';
+        }
+    }
+    out += "],\"moonAngles\":[";
+    for (size_t i = 0; i < s.Moons.size(); ++i) {
+        if (i != 0) out += ',';
+        AppendJsonNumber(out, s.Moons[i].Angle);
+    }
+    out += "]}";
+    return out;
+}
