@@ -18,6 +18,9 @@
 //   6  double click: button, x, y     13  key: virtual key, character, modifiers (2+4+1)
 //   7  wheel, notches: 8 raw bytes    14  expose: the platform paints the whole surface
 //      of a double                    15  the picture asked for is saved (1 byte: or not)
+//  16  date entry: d, then a length and that many bytes, each typed as a character of a
+//      date, then 0 Enter, 1 Backspace and Enter, 2 Esc (1+1+n+1)
+//  17  the surface lost what it showed      18  a notice of the platform's (1 byte: which)
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +36,7 @@
 #include <vector>
 
 #include "damage.h"
+#include "datemode.h"
 #include "displaylist.h"
 #include "form.h"
 #include "frame.h"
@@ -62,10 +66,13 @@ enum Event : uint8_t {
     kKey,
     kExpose,
     kPictureSaved,
+    kDateEntry,
+    kSurfaceLost,
+    kNotice,
     kEventCount
 };
 
-bool IsValidUtf8(std::string_view text) {
+NO_FUZZER_COVERAGE bool IsValidUtf8(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -100,7 +107,7 @@ constexpr int64_t Int64Min = std::numeric_limits<int64_t>::min();
 
 // What a real backend would choke on: text that is not UTF-8 or still holds a line break, a
 // half disc whose radii miss its centre line.
-void CheckEntries(const TDisplayList& list) {
+NO_FUZZER_COVERAGE void CheckEntries(const TDisplayList& list) {
     for (const TDrawEntry& e : list.Entries) {
         if (e.Kind == TDrawKind::Text) {
             const std::string_view text = list.TextOf(e);
@@ -112,7 +119,8 @@ void CheckEntries(const TDisplayList& list) {
         if (e.Kind == TDrawKind::Pie) {
             const int64_t* c = e.Coords;
             // The radius points lie on the box's middle line, at its two ends.
-            if (c[5] != c[7] || !((c[4] == c[0] && c[6] == c[2]) || (c[4] == c[2] && c[6] == c[0]))) {
+            if (c[5] != c[7] ||
+                !((c[4] == c[0] && c[6] == c[2]) || (c[4] == c[2] && c[6] == c[0]))) {
                 Fail("half disc whose radii miss its centre line", {});
             }
         }
@@ -124,7 +132,7 @@ class GeometryCheck {
 public:
     GeometryCheck(const TState& s, const TDisplayList& frame) : s_(s), frame_(frame) {}
 
-    void Run() {
+    NO_FUZZER_COVERAGE void Run() {
         pies_.clear();
         discs_.clear();
         for (const TDrawEntry& e : frame_.Entries) {
@@ -202,7 +210,8 @@ private:
 
     // The exact projection of p, and the largest term of its sums: the program computes them
     // in doubles, whose rounding error grows with the terms, not with their sum.
-    void Exact(TPoint3 p, long double& x, long double& y, long double& size) const {
+    NO_FUZZER_COVERAGE void Exact(TPoint3 p, long double& x, long double& y,
+                                  long double& size) const {
         const long double v[3] = {static_cast<long double>(p.x), static_cast<long double>(p.y),
                                   static_cast<long double>(p.z)};
         x = 0;
@@ -228,8 +237,10 @@ private:
     std::vector<const int64_t*> discs_;
 };
 
-void CheckMessage(const TState& s) {
-    std::string lower = s.Info.FInfoText;
+NO_FUZZER_COVERAGE void CheckMessage(const TState& s) {
+    // Into the same buffer every time: this runs after every event.
+    static std::string lower;
+    lower = s.Info.FInfoText;
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
@@ -245,12 +256,31 @@ void Check(const TState& s, bool afterPaint, uint8_t op) {
 }
 
 // The window as the presenter sees it: timers on the simulated clock, a surface that paints
-// what it is asked to, when a real window would.
+// what it is asked to, when a real window would. One window serves every input: Restart makes
+// it new but for the memory of its display lists, which each input would otherwise allocate and
+// grow again (under the address sanitizer that was a third of a short input's time).
 class Window : public TPresenterHost {
 public:
-    Window() : presenter(*this, Measure) {
+    Window() : presenter(*this, Measure) { Restart(); }
+
+    // As at start; every member of the window below is set here.
+    void Restart() {
+        now = TTime{} + std::chrono::hours(240);  // a steady clock counts from boot
+        tickActive = false;
+        tickInterval = 0;
+        tickDue = {};
+        wakeArmed = false;
+        wakeAt = {};
+        paintPending = false;
+        pictureAsked = false;
+        screenWidth = 1920;
+        screenGiven = 0;
+        surface.Clear();
+        surfaceKnown = false;
+        spare.Clear();
+        painted = false;
         std::mt19937 random(20260101);
-        presenter.Start(random, ",");
+        presenter.Restart(random, ",");
     }
 
     // The presenter's requests.
@@ -306,6 +336,9 @@ public:
         }
     }
 
+    // What the surface showed is gone; the next paint has to paint it whole.
+    void SurfaceLost() { surfaceKnown = false; }
+
     void PendingPaint() {
         if (paintPending) Paint(false);
     }
@@ -315,7 +348,8 @@ public:
         paintPending = false;
         const TState& st = s();
         const TPixelRect whole{0, 0, std::max(st.SurfaceWidth, 0), std::max(st.SurfaceHeight, 0)};
-        const TPaintJob job = expose ? presenter.Paint(now, {&whole, 1}) : presenter.PaintRequested(now);
+        const TPaintJob job =
+            expose ? presenter.Paint(now, {&whole, 1}) : presenter.PaintRequested(now);
         const TDisplayList& list = *job.List;
         CheckEntries(list);
         GeometryCheck(st, list).Run();
@@ -332,7 +366,7 @@ public:
 
     TState& s() { return presenter.State(); }
 
-    TTime now = TTime{} + std::chrono::hours(240);  // a steady clock counts from boot
+    TTime now{};
     TPresenter presenter;
     bool tickActive = false;
     int32_t tickInterval = 0;
@@ -344,17 +378,19 @@ public:
 
 private:
     static TTextExtent Measure(std::string_view text) {
-        return TTextExtent{-1, -2, static_cast<int32_t>(6 * std::min<size_t>(text.size(), 1000)), 14};
+        return TTextExtent{-1, -2, static_cast<int32_t>(6 * std::min<size_t>(text.size(), 1000)),
+                           14};
     }
 
     // A tick that painted nothing promised that the frame would come out as shown: record it
     // aside and compare.
-    void SkippedTick() {
+    NO_FUZZER_COVERAGE void SkippedTick() {
         const TDisplayList* shown = presenter.Shown();
         if (shown == nullptr || paintPending) return;
         RecordFrame(spare, s(), now, screenGiven, screenGiven == 0 ? 0 : 1080, Measure, shown);
         bool same = spare.Entries.size() == shown->Entries.size() && spare.Basis == shown->Basis;
-        for (size_t i = 0; same && i < spare.Entries.size(); ++i) same = spare.SameEntry(i, *shown, i);
+        for (size_t i = 0; same && i < spare.Entries.size(); ++i)
+            same = spare.SameEntry(i, *shown, i);
         if (!same) Fail("a skipped frame differs from the shown one", {});
     }
 
@@ -377,12 +413,22 @@ TKeyInput KeyOf(uint16_t vk, char32_t c, uint8_t modifiers) {
     return k;
 }
 
+// What a date is typed with.
+constexpr char DateCharacters[] = "0123456789. :-T";
+
+// The platform's own messages: one line, and two.
+constexpr const char* Notices[] = {
+    "Adresa nemá platný parametr",
+    "Parametr seed musí být celé číslo od 0 do 4294967295;\rtělesa začínají v náhodných polohách.",
+};
+
 TMouseButton ButtonOf(uint8_t b) { return static_cast<TMouseButton>(b % 3); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Window w;
+    static Window w;
+    w.Restart();
     TPresenter& p = w.presenter;
     Check(w.s(), false, kEventCount);
 
@@ -463,6 +509,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
                 break;
             }
+            case kDateEntry: {
+                p.Key(KeyOf(0, U'd', 0), w.now);
+                const auto length = in.Take<uint8_t>() % 32;
+                for (int i = 0; i < length; ++i) {
+                    const auto c =
+                        DateCharacters[in.Take<uint8_t>() % (std::size(DateCharacters) - 1)];
+                    p.Key(KeyOf(0, static_cast<char32_t>(c), 0), w.now);
+                }
+                switch (in.Take<uint8_t>() % 3) {
+                    case 1:
+                        p.Key(KeyOf(VK_BACK, 8, 0), w.now);
+                        [[fallthrough]];
+                    case 0:
+                        p.Key(KeyOf(VK_RETURN, U'\r', 0), w.now);
+                        break;
+                    default:
+                        p.Key(KeyOf(VK_ESCAPE, 27, 0), w.now);
+                        break;
+                }
+                break;
+            }
+            case kSurfaceLost:
+                p.SurfaceLost(w.now);
+                w.SurfaceLost();
+                break;
+            case kNotice:
+                p.Notice(Notices[in.Take<uint8_t>() % std::size(Notices)], w.now);
+                break;
             default:
                 break;
         }
