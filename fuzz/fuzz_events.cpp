@@ -17,7 +17,8 @@
 //   5  release: button, x, y (1+4+4)  12  the paint asked for, if any
 //   6  double click: button, x, y     13  key: virtual key, character, modifiers (2+4+1)
 //   7  wheel, notches: 8 raw bytes    14  expose: the platform paints the whole surface
-//      of a double                    15  the picture asked for is saved (1 byte: or not)
+//      of a double                    15  Ctrl+S unless asked already, and the picture
+//                                         is saved (1 byte: or not)
 //  16  date entry: d, then a length and that many bytes, each typed as a character of a
 //      date, then 0 Enter, 1 Backspace and Enter, 2 Esc (1+1+n+1)
 //  17  the surface lost what it showed      18  a notice of the platform's (1 byte: which)
@@ -35,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clipcanvas.h"
 #include "damage.h"
 #include "datemode.h"
 #include "displaylist.h"
@@ -237,6 +239,61 @@ private:
     std::vector<const int64_t*> discs_;
 };
 
+// The backend of a platform, as the clipping canvas drives it when a paint replays the frame:
+// what it is handed must lie on the surface (within the clipping margin) and be drawable.
+class SurfaceCanvas final : public TClippingCanvas {
+public:
+    SurfaceCanvas(int32_t width, int32_t height) : TClippingCanvas(width, height) {}
+    ~SurfaceCanvas() override { FlushLines(); }
+    int32_t ScreenWidth() const override { return 0; }
+    int32_t ScreenHeight() const override { return 0; }
+
+protected:
+    NO_FUZZER_COVERAGE void EmitPolyline(const std::vector<TClipPoint>& points) override {
+        IsColour(Pen());
+        if (points.size() < 2) Fail("a polyline of fewer than two points", {});
+        for (const TClipPoint& p : points) OnSurface(p.x, p.y, "a line");
+    }
+    NO_FUZZER_COVERAGE void EmitRect(double l, double t, double r, double b) override {
+        IsColour(Pen());
+        if (BrushSolid()) IsColour(Brush());
+        OnSurface(l, t, "a rectangle");
+        OnSurface(r, b, "a rectangle");
+    }
+    NO_FUZZER_COVERAGE void EmitOval(const TOval& oval) override {
+        if (!std::isfinite(oval.cx) || !std::isfinite(oval.cy) || !(oval.w >= 0) ||
+            !(oval.h >= 0) || oval.w > 2 * HugeRadius + 2 || oval.h > 2 * HugeRadius + 2) {
+            Fail("an oval that no backend can draw", {});
+        }
+    }
+    NO_FUZZER_COVERAGE void EmitPolygon(const std::vector<TClipPoint>& points) override {
+        if (points.size() < 3) Fail("a polygon of fewer than three points", {});
+        for (const TClipPoint& p : points) OnSurface(p.x, p.y, "a polygon");
+    }
+    NO_FUZZER_COVERAGE void EmitText(double left, double top, std::string_view text) override {
+        IsColour(Font());
+        if (!std::isfinite(left) || !std::isfinite(top) || !IsValidUtf8(text)) {
+            Fail("text nowhere, or not UTF-8", std::string(text));
+        }
+    }
+    void EmitClip(int32_t, int32_t, int32_t, int32_t) override {}
+    void EmitUnclip() override {}
+
+private:
+    // Red, green and blue in the low three bytes, nothing above.
+    static void IsColour(TColor c) {
+        if ((c >> 24) != 0) Fail("a colour with bits above blue", std::to_string(c));
+    }
+
+    // Whole pixels of the clipping rectangle: a point rounds by at most one.
+    NO_FUZZER_COVERAGE void OnSurface(double x, double y, const char* what) const {
+        const TClipRect& c = Clip();
+        if (!(x >= c.left - 1 && x <= c.right + 1 && y >= c.top - 1 && y <= c.bottom + 1)) {
+            Fail(what, "reaches off the surface");
+        }
+    }
+};
+
 NO_FUZZER_COVERAGE void CheckMessage(const TState& s) {
     // Into the same buffer every time: this runs after every event.
     static std::string lower;
@@ -249,7 +306,7 @@ NO_FUZZER_COVERAGE void CheckMessage(const TState& s) {
     }
 }
 
-void Check(const TState& s, bool afterPaint, uint8_t op) {
+NO_FUZZER_COVERAGE void Check(const TState& s, bool afterPaint, uint8_t op) {
     const std::string v = StateViolation(s, afterPaint);
     if (!v.empty()) Fail(v.c_str(), "after event " + std::to_string(op));
     CheckMessage(s);
@@ -279,6 +336,7 @@ public:
         surfaceKnown = false;
         spare.Clear();
         painted = false;
+        paints = 0;
         std::mt19937 random(20260101);
         presenter.Restart(random, ",");
     }
@@ -359,12 +417,17 @@ public:
         } else if (!job.Damage->Everything) {
             Fail("first frame not painted whole", {});
         }
+        // Replayed as the platform replays it, through the clipping canvas.
+        SurfaceCanvas canvas(whole.Right, whole.Bottom);
+        ReplayDamage(canvas, list, *job.Damage);
         surface = list;  // what the surface shows now
         surfaceKnown = true;
         painted = true;
+        if (presenter.FramesPainted() != ++paints) Fail("paints miscounted", {});
     }
 
     TState& s() { return presenter.State(); }
+    const TState& shown() const { return presenter.State(); }
 
     TTime now{};
     TPresenter presenter;
@@ -403,6 +466,7 @@ private:
     bool surfaceKnown = false;
     TDisplayList spare;
     bool painted = false;
+    uint64_t paints = 0;
 };
 
 TKeyInput KeyOf(uint16_t vk, char32_t c, uint8_t modifiers) {
@@ -500,6 +564,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             case kPictureSaved: {
                 const bool saved = (in.Take<uint8_t>() & 1) == 0;
+                // Ctrl+S, unless a save was asked for already.
+                if (!w.pictureAsked) p.Key(KeyOf(VK_S, U's', ModCtrl), w.now);
                 if (!w.pictureAsked) break;
                 w.pictureAsked = false;
                 if (saved) {
@@ -542,7 +608,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         Check(w.s(), false, op);
     }
-    w.PendingPaint();
-    Check(w.s(), w.presenter.Loop().HasShown, kEventCount);
+    // A repaint asked for during a paint (the first one posts the about text) comes next.
+    for (int i = 0; i < 3 && w.paintPending; ++i) w.PendingPaint();
+    Check(w.shown(), w.presenter.Loop().HasShown, kEventCount);
+    // Every repaint asked for has been made: nothing is left pending.
+    if (!w.presenter.Pending().None()) Fail("damage pending after the paint asked for", {});
     return 0;
 }

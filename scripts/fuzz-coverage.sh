@@ -37,6 +37,9 @@ seeds_of() {
     esac
 }
 
+# Short inputs keep the core fuzzer's runs cheap; 512 bytes are some fifty events.
+max_len() { [ "$1" = fuzz_events ] && echo -max_len=512 || true; }
+
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -48,7 +51,7 @@ for target in "${targets[@]}"; do
     cp "$(seeds_of "$target")"/* "$cov/grown/$target"/
     if [ "$seconds" -gt 0 ]; then
         echo "fuzz-coverage: $target for $seconds s"
-        "$fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        "$fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 $(max_len "$target") \
             -artifact_prefix="$cov/artifacts/" "$cov/grown/$target" \
             >"$cov/$target.log" 2>&1 &
         pids+=($!)
@@ -72,16 +75,20 @@ for target in "${targets[@]}"; do
 done
 llvm-profdata merge -sparse "${profiles[@]}" -o "$cov/both.profdata"
 
-report() {
-    local profile=$1 binary=$2
-    shift 2
-    llvm-cov report "$binary" "$@" -instr-profile="$profile" "$root/src/core" |
-        sed "s|$root/src/core/||"
+# Line coverage per file of src/core: FILE and its percentage of lines.
+lines() {
+    local profile=$1
+    shift
+    llvm-cov report "$@" -instr-profile="$profile" "$root/src/core" |
+        awk -v root="$root/src/core/" 'NF >= 13 && $1 != "Filename" {sub(root, "", $1); print $1, $10}'
 }
-echo "== fuzz_events: src/core"
-report "$cov/fuzz_events.profdata" "$cov/fuzz/fuzz_events"
-echo "== fuzz_window: src/core"
-report "$cov/fuzz_window.profdata" "$cov/fuzz/fuzz_window"
-echo "== both: src/core"
-report "$cov/both.profdata" "$cov/fuzz/fuzz_events" -object "$cov/fuzz/fuzz_window"
+lines "$cov/fuzz_events.profdata" "$cov/fuzz/fuzz_events" >"$cov/events.lines"
+lines "$cov/fuzz_window.profdata" "$cov/fuzz/fuzz_window" >"$cov/window.lines"
+lines "$cov/both.profdata" "$cov/fuzz/fuzz_events" -object "$cov/fuzz/fuzz_window" >"$cov/both.lines"
+echo "Line coverage of src/core (files below 80 % by both marked with *):"
+join -a1 -a2 -e - -o 0,1.2,2.2 <(sort "$cov/events.lines") <(sort "$cov/window.lines") |
+    join -a1 -e - -o 0,1.2,1.3,2.2 - <(sort "$cov/both.lines") |
+    awk 'BEGIN {printf "%-18s %10s %10s %10s\n", "file", "events", "window", "both"}
+         {mark = ($4 != "-" && $4 + 0 < 80) ? " *" : "";
+          printf "%-18s %10s %10s %10s%s\n", $1, $2, $3, $4, mark}'
 exit "$status"

@@ -216,7 +216,11 @@ TPaintJob TPresenter::PaintRequested(TTime now) {
         region_ = pending_.Rects;
     }
     const std::vector<TPixelRect> region = region_;
-    return Paint(now, region);
+    const TPaintJob job = Paint(now, region);
+    // The caller replays the job unclipped: one of everything (a surface that was lost) leaves
+    // nothing pending, whatever region was asked for.
+    if (job.Damage->Everything) pending_.Clear();
+    return job;
 }
 
 TPaintJob TPresenter::Paint(TTime now, std::span<const TPixelRect> region) {

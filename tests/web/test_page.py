@@ -34,6 +34,7 @@ EARTH_FACTS = "\r".join([
     "Země", "Vzdálenost od Slunce: 149597850 km", "Průměr: 12756 km",
     "Doba oběhu: 365,25 dní", "Sklon trajektorie: 0,00°", "Poloha perhélia: 102,69°", ""])
 ABOUT = "Orbitrax\r© 2026 vývojový tým Orbitrax\rPočítačová grafika – semestrální projekt"
+OUTER_DRIFT = 3.0
 SEED_REFUSED = ("Parametr seed musí být celé číslo od 0 do 4294967295;\r"
                 "tělesa začínají v náhodných polohách.")
 
@@ -167,8 +168,14 @@ class Page(unittest.TestCase):
         return [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"
                 and "favicon.ico" not in e["message"]]
 
-    def angles(self):
-        return [p["angle"] for p in self.probe()["planets"]]
+    def outer_start(self):
+        """Neptune's and Pluto's angles: they move a few tenths of a degree in the seconds of a
+        load, so two loads of the same start agree within OUTER_DRIFT degrees."""
+        return [p["angle"] for p in self.probe()["planets"][8:10]]
+
+    @staticmethod
+    def same_start(a, b):
+        return all(abs((x - y + 180) % 360 - 180) <= OUTER_DRIFT for x, y in zip(a, b))
 
     def sun(self, state):
         return state["planets"][0]["x"], state["planets"][0]["y"]
@@ -426,8 +433,8 @@ class Page(unittest.TestCase):
                 for _ in range(2):
                     self.load(f"{base}?seed={seed}")
                     self.assertEqual(self.probe()["message"], SEED_REFUSED)
-                    starts.append(self.angles())
-                self.assertNotEqual(starts[0], starts[1])
+                    starts.append(self.outer_start())
+                self.assertFalse(self.same_start(*starts), starts)
                 self.assertEqual(self.console_errors(), [])
         # The largest seed there is, and the one of the other tests, start the same every time.
         for seed in ["4294967295", "42"]:
@@ -436,8 +443,8 @@ class Page(unittest.TestCase):
                 for _ in range(2):
                     self.load(f"{base}?seed={seed}")
                     self.assertEqual(self.probe()["message"], ABOUT)
-                    starts.append(self.angles())
-                self.assertEqual(starts[0], starts[1])
+                    starts.append(self.outer_start())
+                self.assertTrue(self.same_start(*starts), starts)
 
     def test_a_seeded_storm_of_input_leaves_no_error_and_a_page_that_answers(self):
         self.load()
