@@ -315,7 +315,8 @@ NO_FUZZER_COVERAGE void Check(const TState& s, bool afterPaint, uint8_t op) {
 // The window as the presenter sees it: timers on the simulated clock, a surface that paints
 // what it is asked to, when a real window would. One window serves every input: Restart makes
 // it new but for the memory of its display lists, which each input would otherwise allocate and
-// grow again (under the address sanitizer that was a third of a short input's time).
+// grow again (under the address sanitizer that was a third of a short input's time). Every
+// input ends with the restart.
 class Window : public TPresenterHost {
 public:
     Window() : presenter(*this, Measure) { Restart(); }
@@ -492,7 +493,6 @@ TMouseButton ButtonOf(uint8_t b) { return static_cast<TMouseButton>(b % 3); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Window w;
-    w.Restart();
     TPresenter& p = w.presenter;
     Check(w.s(), false, kEventCount);
 
@@ -613,5 +613,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(w.shown(), w.presenter.Loop().HasShown, kEventCount);
     // Every repaint asked for has been made: nothing is left pending.
     if (!w.presenter.Pending().None()) Fail("damage pending after the paint asked for", {});
+    // Made new here rather than at the next input's start, so that what this input allocated
+    // is freed within it: an input that leaves more allocations than frees is run again by the
+    // fuzzer, looking for a leak.
+    w.Restart();
     return 0;
 }

@@ -36,6 +36,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "form.h"
 #include "frameloop.h"
@@ -178,6 +179,8 @@ QTemporaryDir* pictures = nullptr;
 
 }  // namespace
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -187,6 +190,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(DoubleClickMs);
     pictures = new QTemporaryDir();
     if (!pictures->isValid()) Fail("no temporary folder for the pictures");
+    // Qt keeps what it first allocates (fonts, glyphs, the clipboard, image writers) for later.
+    // Allocated here, it is not counted against the first inputs that would, each of which the
+    // fuzzer would run again looking for a leak.
+    std::vector<uint8_t> warmUp = {kResize, 0x20, 0x03, 0x58, 0x02, kPending, kPaint};
+    for (uint8_t k = 0; k < std::size(Keys); ++k) {
+        warmUp.insert(warmUp.end(), {kKey, k, 0, 0, kPending, kPaint});
+    }
+    warmUp.insert(warmUp.end(), {kKey, 11, 2, 0, kKey, 10, 2, 0, kDateEntry, 0, 0, kPaint});
+    LLVMFuzzerTestOneInput(warmUp.data(), warmUp.size());
     return 0;
 }
 
