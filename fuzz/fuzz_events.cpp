@@ -17,7 +17,11 @@
 //   5  release: button, x, y (1+4+4)  12  the paint asked for, if any
 //   6  double click: button, x, y     13  key: virtual key, character, modifiers (2+4+1)
 //   7  wheel, notches: 8 raw bytes    14  expose: the platform paints the whole surface
-//      of a double                    15  the picture asked for is saved (1 byte: or not)
+//      of a double                    15  Ctrl+S unless asked already, and the picture
+//                                         is saved (1 byte: or not)
+//  16  date entry: d, then a length and that many bytes, each typed as a character of a
+//      date, then 0 Enter, 1 Backspace and Enter, 2 Esc (1+1+n+1)
+//  17  the surface lost what it showed      18  a notice of the platform's (1 byte: which)
 
 #include <algorithm>
 #include <chrono>
@@ -32,7 +36,9 @@
 #include <string_view>
 #include <vector>
 
+#include "clipcanvas.h"
 #include "damage.h"
+#include "datemode.h"
 #include "displaylist.h"
 #include "form.h"
 #include "frame.h"
@@ -62,10 +68,13 @@ enum Event : uint8_t {
     kKey,
     kExpose,
     kPictureSaved,
+    kDateEntry,
+    kSurfaceLost,
+    kNotice,
     kEventCount
 };
 
-bool IsValidUtf8(std::string_view text) {
+NO_FUZZER_COVERAGE bool IsValidUtf8(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -100,7 +109,7 @@ constexpr int64_t Int64Min = std::numeric_limits<int64_t>::min();
 
 // What a real backend would choke on: text that is not UTF-8 or still holds a line break, a
 // half disc whose radii miss its centre line.
-void CheckEntries(const TDisplayList& list) {
+NO_FUZZER_COVERAGE void CheckEntries(const TDisplayList& list) {
     for (const TDrawEntry& e : list.Entries) {
         if (e.Kind == TDrawKind::Text) {
             const std::string_view text = list.TextOf(e);
@@ -112,7 +121,8 @@ void CheckEntries(const TDisplayList& list) {
         if (e.Kind == TDrawKind::Pie) {
             const int64_t* c = e.Coords;
             // The radius points lie on the box's middle line, at its two ends.
-            if (c[5] != c[7] || !((c[4] == c[0] && c[6] == c[2]) || (c[4] == c[2] && c[6] == c[0]))) {
+            if (c[5] != c[7] ||
+                !((c[4] == c[0] && c[6] == c[2]) || (c[4] == c[2] && c[6] == c[0]))) {
                 Fail("half disc whose radii miss its centre line", {});
             }
         }
@@ -124,7 +134,7 @@ class GeometryCheck {
 public:
     GeometryCheck(const TState& s, const TDisplayList& frame) : s_(s), frame_(frame) {}
 
-    void Run() {
+    NO_FUZZER_COVERAGE void Run() {
         pies_.clear();
         discs_.clear();
         for (const TDrawEntry& e : frame_.Entries) {
@@ -202,7 +212,8 @@ private:
 
     // The exact projection of p, and the largest term of its sums: the program computes them
     // in doubles, whose rounding error grows with the terms, not with their sum.
-    void Exact(TPoint3 p, long double& x, long double& y, long double& size) const {
+    NO_FUZZER_COVERAGE void Exact(TPoint3 p, long double& x, long double& y,
+                                  long double& size) const {
         const long double v[3] = {static_cast<long double>(p.x), static_cast<long double>(p.y),
                                   static_cast<long double>(p.z)};
         x = 0;
@@ -228,8 +239,65 @@ private:
     std::vector<const int64_t*> discs_;
 };
 
-void CheckMessage(const TState& s) {
-    std::string lower = s.Info.FInfoText;
+// The backend of a platform, as the clipping canvas drives it when a paint replays the frame:
+// what it is handed must lie on the surface (within the clipping margin) and be drawable.
+class SurfaceCanvas final : public TClippingCanvas {
+public:
+    SurfaceCanvas(int32_t width, int32_t height) : TClippingCanvas(width, height) {}
+    ~SurfaceCanvas() override { FlushLines(); }
+    int32_t ScreenWidth() const override { return 0; }
+    int32_t ScreenHeight() const override { return 0; }
+
+protected:
+    NO_FUZZER_COVERAGE void EmitPolyline(const std::vector<TClipPoint>& points) override {
+        IsColour(Pen());
+        if (points.size() < 2) Fail("a polyline of fewer than two points", {});
+        for (const TClipPoint& p : points) OnSurface(p.x, p.y, "a line");
+    }
+    NO_FUZZER_COVERAGE void EmitRect(double l, double t, double r, double b) override {
+        IsColour(Pen());
+        if (BrushSolid()) IsColour(Brush());
+        OnSurface(l, t, "a rectangle");
+        OnSurface(r, b, "a rectangle");
+    }
+    NO_FUZZER_COVERAGE void EmitOval(const TOval& oval) override {
+        if (!std::isfinite(oval.cx) || !std::isfinite(oval.cy) || !(oval.w >= 0) ||
+            !(oval.h >= 0) || oval.w > 2 * HugeRadius + 2 || oval.h > 2 * HugeRadius + 2) {
+            Fail("an oval that no backend can draw", {});
+        }
+    }
+    NO_FUZZER_COVERAGE void EmitPolygon(const std::vector<TClipPoint>& points) override {
+        if (points.size() < 3) Fail("a polygon of fewer than three points", {});
+        for (const TClipPoint& p : points) OnSurface(p.x, p.y, "a polygon");
+    }
+    NO_FUZZER_COVERAGE void EmitText(double left, double top, std::string_view text) override {
+        IsColour(Font());
+        if (!std::isfinite(left) || !std::isfinite(top) || !IsValidUtf8(text)) {
+            Fail("text nowhere, or not UTF-8", std::string(text));
+        }
+    }
+    void EmitClip(int32_t, int32_t, int32_t, int32_t) override {}
+    void EmitUnclip() override {}
+
+private:
+    // Red, green and blue in the low three bytes, nothing above.
+    static void IsColour(TColor c) {
+        if ((c >> 24) != 0) Fail("a colour with bits above blue", std::to_string(c));
+    }
+
+    // Whole pixels of the clipping rectangle: a point rounds by at most one.
+    NO_FUZZER_COVERAGE void OnSurface(double x, double y, const char* what) const {
+        const TClipRect& c = Clip();
+        if (!(x >= c.left - 1 && x <= c.right + 1 && y >= c.top - 1 && y <= c.bottom + 1)) {
+            Fail(what, "reaches off the surface");
+        }
+    }
+};
+
+NO_FUZZER_COVERAGE void CheckMessage(const TState& s) {
+    // Into the same buffer every time: this runs after every event.
+    static std::string lower;
+    lower = s.Info.FInfoText;
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
@@ -238,19 +306,40 @@ void CheckMessage(const TState& s) {
     }
 }
 
-void Check(const TState& s, bool afterPaint, uint8_t op) {
+NO_FUZZER_COVERAGE void Check(const TState& s, bool afterPaint, uint8_t op) {
     const std::string v = StateViolation(s, afterPaint);
     if (!v.empty()) Fail(v.c_str(), "after event " + std::to_string(op));
     CheckMessage(s);
 }
 
 // The window as the presenter sees it: timers on the simulated clock, a surface that paints
-// what it is asked to, when a real window would.
+// what it is asked to, when a real window would. One window serves every input: Restart makes
+// it new but for the memory of its display lists, which each input would otherwise allocate and
+// grow again (under the address sanitizer that was a third of a short input's time). Every
+// input ends with the restart.
 class Window : public TPresenterHost {
 public:
-    Window() : presenter(*this, Measure) {
+    Window() : presenter(*this, Measure) { Restart(); }
+
+    // As at start; every member of the window below is set here.
+    void Restart() {
+        now = TTime{} + std::chrono::hours(240);  // a steady clock counts from boot
+        tickActive = false;
+        tickInterval = 0;
+        tickDue = {};
+        wakeArmed = false;
+        wakeAt = {};
+        paintPending = false;
+        pictureAsked = false;
+        screenWidth = 1920;
+        screenGiven = 0;
+        surface.Clear();
+        surfaceKnown = false;
+        spare.Clear();
+        painted = false;
+        paints = 0;
         std::mt19937 random(20260101);
-        presenter.Start(random, ",");
+        presenter.Restart(random, ",");
     }
 
     // The presenter's requests.
@@ -306,6 +395,9 @@ public:
         }
     }
 
+    // What the surface showed is gone; the next paint has to paint it whole.
+    void SurfaceLost() { surfaceKnown = false; }
+
     void PendingPaint() {
         if (paintPending) Paint(false);
     }
@@ -315,7 +407,8 @@ public:
         paintPending = false;
         const TState& st = s();
         const TPixelRect whole{0, 0, std::max(st.SurfaceWidth, 0), std::max(st.SurfaceHeight, 0)};
-        const TPaintJob job = expose ? presenter.Paint(now, {&whole, 1}) : presenter.PaintRequested(now);
+        const TPaintJob job =
+            expose ? presenter.Paint(now, {&whole, 1}) : presenter.PaintRequested(now);
         const TDisplayList& list = *job.List;
         CheckEntries(list);
         GeometryCheck(st, list).Run();
@@ -325,14 +418,19 @@ public:
         } else if (!job.Damage->Everything) {
             Fail("first frame not painted whole", {});
         }
+        // Replayed as the platform replays it, through the clipping canvas.
+        SurfaceCanvas canvas(whole.Right, whole.Bottom);
+        ReplayDamage(canvas, list, *job.Damage);
         surface = list;  // what the surface shows now
         surfaceKnown = true;
         painted = true;
+        if (presenter.FramesPainted() != ++paints) Fail("paints miscounted", {});
     }
 
     TState& s() { return presenter.State(); }
+    const TState& shown() const { return presenter.State(); }
 
-    TTime now = TTime{} + std::chrono::hours(240);  // a steady clock counts from boot
+    TTime now{};
     TPresenter presenter;
     bool tickActive = false;
     int32_t tickInterval = 0;
@@ -344,17 +442,19 @@ public:
 
 private:
     static TTextExtent Measure(std::string_view text) {
-        return TTextExtent{-1, -2, static_cast<int32_t>(6 * std::min<size_t>(text.size(), 1000)), 14};
+        return TTextExtent{-1, -2, static_cast<int32_t>(6 * std::min<size_t>(text.size(), 1000)),
+                           14};
     }
 
     // A tick that painted nothing promised that the frame would come out as shown: record it
     // aside and compare.
-    void SkippedTick() {
+    NO_FUZZER_COVERAGE void SkippedTick() {
         const TDisplayList* shown = presenter.Shown();
         if (shown == nullptr || paintPending) return;
         RecordFrame(spare, s(), now, screenGiven, screenGiven == 0 ? 0 : 1080, Measure, shown);
         bool same = spare.Entries.size() == shown->Entries.size() && spare.Basis == shown->Basis;
-        for (size_t i = 0; same && i < spare.Entries.size(); ++i) same = spare.SameEntry(i, *shown, i);
+        for (size_t i = 0; same && i < spare.Entries.size(); ++i)
+            same = spare.SameEntry(i, *shown, i);
         if (!same) Fail("a skipped frame differs from the shown one", {});
     }
 
@@ -367,6 +467,7 @@ private:
     bool surfaceKnown = false;
     TDisplayList spare;
     bool painted = false;
+    uint64_t paints = 0;
 };
 
 TKeyInput KeyOf(uint16_t vk, char32_t c, uint8_t modifiers) {
@@ -377,12 +478,21 @@ TKeyInput KeyOf(uint16_t vk, char32_t c, uint8_t modifiers) {
     return k;
 }
 
+// What a date is typed with.
+constexpr char DateCharacters[] = "0123456789. :-T";
+
+// The platform's own messages: one line, and two.
+constexpr const char* Notices[] = {
+    "Adresa nemá platný parametr",
+    "Parametr seed musí být celé číslo od 0 do 4294967295;\rtělesa začínají v náhodných polohách.",
+};
+
 TMouseButton ButtonOf(uint8_t b) { return static_cast<TMouseButton>(b % 3); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Window w;
+    static Window w;
     TPresenter& p = w.presenter;
     Check(w.s(), false, kEventCount);
 
@@ -454,6 +564,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             case kPictureSaved: {
                 const bool saved = (in.Take<uint8_t>() & 1) == 0;
+                // Ctrl+S, unless a save was asked for already.
+                if (!w.pictureAsked) p.Key(KeyOf(VK_S, U's', ModCtrl), w.now);
                 if (!w.pictureAsked) break;
                 w.pictureAsked = false;
                 if (saved) {
@@ -463,12 +575,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
                 break;
             }
+            case kDateEntry: {
+                p.Key(KeyOf(0, U'd', 0), w.now);
+                const auto length = in.Take<uint8_t>() % 32;
+                for (int i = 0; i < length; ++i) {
+                    const auto c =
+                        DateCharacters[in.Take<uint8_t>() % (std::size(DateCharacters) - 1)];
+                    p.Key(KeyOf(0, static_cast<char32_t>(c), 0), w.now);
+                }
+                switch (in.Take<uint8_t>() % 3) {
+                    case 1:
+                        p.Key(KeyOf(VK_BACK, 8, 0), w.now);
+                        [[fallthrough]];
+                    case 0:
+                        p.Key(KeyOf(VK_RETURN, U'\r', 0), w.now);
+                        break;
+                    default:
+                        p.Key(KeyOf(VK_ESCAPE, 27, 0), w.now);
+                        break;
+                }
+                break;
+            }
+            case kSurfaceLost:
+                p.SurfaceLost(w.now);
+                w.SurfaceLost();
+                break;
+            case kNotice:
+                p.Notice(Notices[in.Take<uint8_t>() % std::size(Notices)], w.now);
+                break;
             default:
                 break;
         }
         Check(w.s(), false, op);
     }
-    w.PendingPaint();
-    Check(w.s(), w.presenter.Loop().HasShown, kEventCount);
+    // A repaint asked for during a paint (the first one posts the about text) comes next.
+    for (int i = 0; i < 3 && w.paintPending; ++i) w.PendingPaint();
+    Check(w.shown(), w.presenter.Loop().HasShown, kEventCount);
+    // Every repaint asked for has been made: nothing is left pending.
+    if (!w.presenter.Pending().None()) Fail("damage pending after the paint asked for", {});
+    // Made new here rather than at the next input's start, so that what this input allocated
+    // is freed within it: an input that leaves more allocations than frees is run again by the
+    // fuzzer, looking for a leak.
+    w.Restart();
     return 0;
 }

@@ -1,7 +1,9 @@
 // Window fuzzer: event sequences through the real window on Qt's offscreen platform, so that
 // the Qt layer is fuzzed with the core: the key, wheel and mouse mapping, the timer's rest and
 // wake, resizes and minimising, and the QPainter canvas (huge discs included) painting into
-// an image. The state's invariants and the timer's are checked after every event.
+// an image, saving pictures into a folder of its own. The state's invariants and the timer's
+// are checked after every event. The platform's double-click interval is made a few
+// milliseconds long, so that an input can wait it out and its clicks act.
 //
 // Each event is one opcode byte (taken modulo the number of events) followed by its
 // arguments, little-endian; an input that ends early is padded with zero bytes.
@@ -12,12 +14,18 @@
 //   3  release: button (1)                                   8  the event loop's pending work
 //   4  double click: button, x, y (1+2+2)                    9  paint into an image
 //                                                           10  minimise or restore (1)
+//  11  wait past the double-click interval, then the event loop's pending work
+//  12  date entry: d, then a length and that many bytes, each typed as a character of a
+//      date, then 0 Enter, 1 Backspace and Enter, 2 Esc (1+1+n+1)
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWheelEvent>
@@ -27,6 +35,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "form.h"
 #include "frameloop.h"
@@ -49,35 +59,92 @@ enum Event : uint8_t {
     kPending,
     kPaint,
     kMinimise,
+    kWait,
+    kDateEntry,
     kEventCount
 };
 
-// The keys the window knows, and a few it does not.
+// Every key the program knows, and a few it does not.
 constexpr int Keys[] = {
-    Qt::Key_Escape, Qt::Key_Space,  Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
-    Qt::Key_End,    Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F1,       Qt::Key_F11,
-    Qt::Key_C,      Qt::Key_S,      Qt::Key_A,      Qt::Key_E,        Qt::Key_H,
-    Qt::Key_J,      Qt::Key_L,      Qt::Key_M,      Qt::Key_N,        Qt::Key_P,
-    Qt::Key_U,      Qt::Key_V,      Qt::Key_X,      Qt::Key_Z,        Qt::Key_0,
-    Qt::Key_1,      Qt::Key_3,      Qt::Key_9,      Qt::Key_Plus,     Qt::Key_Minus,
-    Qt::Key_Question, Qt::Key_Tab,  Qt::Key_F2,     Qt::Key_unknown,
+    Qt::Key_Escape,   Qt::Key_Space,  Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
+    Qt::Key_End,      Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F1,       Qt::Key_F11,
+    Qt::Key_C,        Qt::Key_S,      Qt::Key_A,      Qt::Key_E,        Qt::Key_H,
+    Qt::Key_J,        Qt::Key_L,      Qt::Key_M,      Qt::Key_N,        Qt::Key_P,
+    Qt::Key_U,        Qt::Key_V,      Qt::Key_X,      Qt::Key_Z,        Qt::Key_F,
+    Qt::Key_I,        Qt::Key_T,      Qt::Key_D,      Qt::Key_0,        Qt::Key_1,
+    Qt::Key_2,        Qt::Key_3,      Qt::Key_4,      Qt::Key_5,        Qt::Key_6,
+    Qt::Key_7,        Qt::Key_8,      Qt::Key_9,      Qt::Key_Plus,     Qt::Key_Minus,
+    Qt::Key_Period,   Qt::Key_Colon,  Qt::Key_Return, Qt::Key_Enter,    Qt::Key_Backspace,
+    Qt::Key_Question, Qt::Key_Tab,    Qt::Key_F2,     Qt::Key_unknown,
 };
 
-// Letters and digits type themselves; the byte's own character otherwise.
+// The text a key types: letters, digits and the keys with a character of their own type
+// that; the byte's own character otherwise.
 QString TextOf(int key, uint8_t byte) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return QString(QChar(key - Qt::Key_A + 'a'));
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return QString(QChar(key));
-    if (key == Qt::Key_Space) return QStringLiteral(" ");
-    if (key == Qt::Key_Escape) return QString(QChar(27));
-    return QString(QChar(byte));
+    switch (key) {
+        case Qt::Key_Space:
+            return QStringLiteral(" ");
+        case Qt::Key_Escape:
+            return QString(QChar(27));
+        case Qt::Key_Plus:
+            return QStringLiteral("+");
+        case Qt::Key_Minus:
+            return QStringLiteral("-");
+        case Qt::Key_Period:
+            return QStringLiteral(".");
+        case Qt::Key_Colon:
+            return QStringLiteral(":");
+        case Qt::Key_Question:
+            return QStringLiteral("?");
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return QStringLiteral("\r");
+        case Qt::Key_Backspace:
+            return QString(QChar(8));
+        default:
+            return QString(QChar(byte));
+    }
+}
+
+// What a date is typed with, and the keys that type it.
+constexpr char DateCharacters[] = "0123456789. :-T";
+
+int DateKey(char c) {
+    switch (c) {
+        case '.':
+            return Qt::Key_Period;
+        case ' ':
+            return Qt::Key_Space;
+        case ':':
+            return Qt::Key_Colon;
+        case '-':
+            return Qt::Key_Minus;
+        case 'T':
+            return Qt::Key_T;
+        default:
+            return Qt::Key_0 + (c - '0');
+    }
+}
+
+void SendKey(QWidget& w, int key, Qt::KeyboardModifiers m, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, m, text);
+    QCoreApplication::sendEvent(&w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, m, text);
+    QCoreApplication::sendEvent(&w, &release);
 }
 
 Qt::MouseButton ButtonOf(uint8_t b) {
     switch (b % 4) {
-        case 0: return Qt::LeftButton;
-        case 1: return Qt::RightButton;
-        case 2: return Qt::MiddleButton;
-        default: return Qt::BackButton;
+        case 0:
+            return Qt::LeftButton;
+        case 1:
+            return Qt::RightButton;
+        case 2:
+            return Qt::MiddleButton;
+        default:
+            return Qt::BackButton;
     }
 }
 
@@ -101,10 +168,18 @@ void Check(const TfrmSystem& w, bool afterPaint, uint8_t op) {
 }
 
 constexpr int MaxPaints = 24;
+// Saving encodes a whole PNG, slower still; a save or two per input reach every path.
+constexpr int MaxSaves = 2;
+// Each wait sleeps; a bounded number keeps an input fast.
+constexpr int MaxWaits = 16;
+constexpr int DoubleClickMs = 2;
 
 QApplication* app = nullptr;
+QTemporaryDir* pictures = nullptr;
 
 }  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -112,17 +187,32 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static char name[] = "fuzz_window";
     static char* argv[] = {name, nullptr};
     app = new QApplication(argc, argv);
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(DoubleClickMs);
+    pictures = new QTemporaryDir();
+    if (!pictures->isValid()) Fail("no temporary folder for the pictures");
+    // Qt keeps what it first allocates (fonts, glyphs, the clipboard, image writers) for later.
+    // Allocated here, it is not counted against the first inputs that would, each of which the
+    // fuzzer would run again looking for a leak.
+    std::vector<uint8_t> warmUp = {kResize, 0x20, 0x03, 0x58, 0x02, kPending, kPaint};
+    for (uint8_t k = 0; k < std::size(Keys); ++k) {
+        warmUp.insert(warmUp.end(), {kKey, k, 0, 0, kPending, kPaint});
+    }
+    warmUp.insert(warmUp.end(), {kKey, 11, 2, 0, kKey, 10, 2, 0, kDateEntry, 0, 0, kPaint});
+    LLVMFuzzerTestOneInput(warmUp.data(), warmUp.size());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TfrmSystem w(20260101u, nullptr);
     w.state().DecimalSeparator = ",";
+    w.setPictureFolder(pictures->path());
     w.show();
     QWidget* surface = w.pbPlocha;
     Qt::MouseButtons held;
     QImage image;
     int paints = 0;
+    int saves = 0;
+    int waits = 0;
 
     Reader in(data, size);
     while (!in.AtEnd()) {
@@ -139,13 +229,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (mods & 4) m |= Qt::AltModifier;
                 if (mods & 8) m |= Qt::MetaModifier;
                 if (mods & 32) m |= Qt::KeypadModifier;
-                // Saving the picture would ask the user for a file.
-                if (key == Qt::Key_S) m &= ~Qt::ControlModifier;
-                const QString text = (mods & 16) ? QString() : TextOf(key, byte);
-                QKeyEvent press(QEvent::KeyPress, key, m, text);
-                QCoreApplication::sendEvent(&w, &press);
-                QKeyEvent release(QEvent::KeyRelease, key, m, text);
-                QCoreApplication::sendEvent(&w, &release);
+                if (key == Qt::Key_S && (m & Qt::ControlModifier) && ++saves > MaxSaves) {
+                    m &= ~Qt::ControlModifier;
+                }
+                SendKey(w, key, m, (mods & 16) ? QString() : TextOf(key, byte));
                 break;
             }
             case kPress:
@@ -157,10 +244,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     const auto x = in.Take<int16_t>();
                     at = QPointF(x, in.Take<int16_t>());
                 }
-                const QEvent::Type type = op == kPress ? QEvent::MouseButtonPress
-                                        : op == kRelease ? QEvent::MouseButtonRelease
-                                                         : QEvent::MouseButtonDblClick;
-                if (op == kRelease) held &= ~b; else held |= b;
+                const QEvent::Type type = op == kPress     ? QEvent::MouseButtonPress
+                                          : op == kRelease ? QEvent::MouseButtonRelease
+                                                           : QEvent::MouseButtonDblClick;
+                if (op == kRelease)
+                    held &= ~b;
+                else
+                    held |= b;
                 QMouseEvent e(type, at, surface->mapToGlobal(at), b, held, Qt::NoModifier);
                 QCoreApplication::sendEvent(surface, &e);
                 break;
@@ -168,8 +258,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case kMove: {
                 const auto x = in.Take<int16_t>();
                 const QPointF at(x, in.Take<int16_t>());
-                QMouseEvent e(QEvent::MouseMove, at, surface->mapToGlobal(at), Qt::NoButton,
-                              held, Qt::NoModifier);
+                QMouseEvent e(QEvent::MouseMove, at, surface->mapToGlobal(at), Qt::NoButton, held,
+                              Qt::NoModifier);
                 QCoreApplication::sendEvent(surface, &e);
                 break;
             }
@@ -210,12 +300,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
                 break;
             case kMinimise:
-                if (in.Take<uint8_t>() & 1) w.showMinimized(); else w.showNormal();
+                if (in.Take<uint8_t>() & 1)
+                    w.showMinimized();
+                else
+                    w.showNormal();
                 break;
+            case kWait:
+                // The wake-up timer of a waiting click (or of a message) fires in the loop.
+                if (++waits <= MaxWaits) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(DoubleClickMs + 1));
+                    QCoreApplication::processEvents();
+                }
+                break;
+            case kDateEntry: {
+                SendKey(w, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
+                const auto length = in.Take<uint8_t>() % 32;
+                for (int i = 0; i < length; ++i) {
+                    const char c =
+                        DateCharacters[in.Take<uint8_t>() % (std::size(DateCharacters) - 1)];
+                    SendKey(w, DateKey(c), Qt::NoModifier, QString(QChar(c)));
+                }
+                switch (in.Take<uint8_t>() % 3) {
+                    case 1:
+                        SendKey(w, Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
+                        [[fallthrough]];
+                    case 0:
+                        SendKey(w, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                        break;
+                    default:
+                        SendKey(w, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+                        break;
+                }
+                break;
+            }
             default:
                 break;
         }
         Check(w, painted, op);
     }
+    // The next input starts with an empty folder.
+    QDir folder(pictures->path());
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) folder.remove(name);
     return 0;
 }

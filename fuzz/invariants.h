@@ -11,10 +11,18 @@
 #include "state.h"
 #include "view.h"
 
+// The checks are not what the fuzzer explores: their branches only ever go one way, and
+// tracing their loops over every drawn entry and every rectangle cost more than the events.
+#if defined(__clang__)
+#define NO_FUZZER_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define NO_FUZZER_COVERAGE
+#endif
+
 // What must hold of a state between any two events, whatever came before. Returns the first
 // broken rule, or an empty string. `afterPaint` adds the rule that only a paint establishes:
 // the planets in DrawOrder by decreasing world x.
-inline std::string StateViolation(const TState& s, bool afterPaint) {
+NO_FUZZER_COVERAGE inline std::string StateViolation(const TState& s, bool afterPaint) {
     const TView& v = s.View;
     if (!(v.ProjAngle >= 0.0 && v.ProjAngle <= 360.0)) return "ProjAngle out of [0, 360]";
     if (!(v.ProjLength >= -1.0 && v.ProjLength <= 1.0)) return "ProjLength out of [-1, 1]";
@@ -65,8 +73,10 @@ inline std::string StateViolation(const TState& s, bool afterPaint) {
 // The law of damage: every entry that differs between the frame on the surface and the next,
 // or is in only one of them, has all the pixels it can touch inside the damage, which stays
 // on the surface and within its number of rectangles. Returns the broken rule, or "".
-inline std::string DamageViolation(const TDisplayList& shown, const TDisplayList& next,
-                                   const TDamage& damage, const TDamageOptions& options = {}) {
+NO_FUZZER_COVERAGE inline std::string DamageViolation(const TDisplayList& shown,
+                                                      const TDisplayList& next,
+                                                      const TDamage& damage,
+                                                      const TDamageOptions& options = {}) {
     if (damage.Everything) return damage.Rects.empty() ? "" : "rectangles besides everything";
     if (damage.Rects.size() > options.MaxRects) return "more damage rectangles than allowed";
     for (const TPixelRect& r : damage.Rects) {

@@ -34,6 +34,9 @@ for target in "${targets[@]}"; do
     mkdir -p "$work/$target"
     cp "$seeds"/* "$work/$target"/
     echo "fuzz.sh: $target for $seconds s"
-    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    # Short inputs keep the core fuzzer's runs cheap; 512 bytes are some fifty events.
+    extra=()
+    [ "$target" = fuzz_events ] && extra=(-max_len=512)
+    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${extra[@]}" \
         -artifact_prefix="$build/artifacts/" "$work/$target"
 done

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "click.h"
@@ -30,6 +31,21 @@ void TPresenter::Start(std::mt19937& random, std::string decimalSeparator) {
     FormCreate(s_, random);
     s_.DecimalSeparator = std::move(decimalSeparator);
     host_.StartTick(TimerInterval(s_));
+}
+
+void TPresenter::Restart(std::mt19937& random, std::string decimalSeparator) {
+    TDisplayList kept[2] = {std::move(*shown_), std::move(*next_)};
+    TPresenterHost& host = host_;
+    TTextMeasure measure = std::move(measure_);
+    const TPresenterOptions options = options_;
+    // Every member as a new presenter has it, whatever members there are.
+    std::destroy_at(this);
+    std::construct_at(this, host, std::move(measure), options);
+    for (size_t i = 0; i < 2; ++i) {
+        kept[i].Clear();
+        lists_[i] = std::move(kept[i]);
+    }
+    Start(random, std::move(decimalSeparator));
 }
 
 TKeyAction TPresenter::Key(const TKeyInput& key, TTime now) {
@@ -231,7 +247,11 @@ TPaintJob TPresenter::PaintRequested(TTime now) {
         region_ = pending_.Rects;
     }
     const std::vector<TPixelRect> region = region_;
-    return Paint(now, region);
+    const TPaintJob job = Paint(now, region);
+    // The caller replays the job unclipped: one of everything (a surface that was lost) leaves
+    // nothing pending, whatever region was asked for.
+    if (job.Damage->Everything) pending_.Clear();
+    return job;
 }
 
 TPaintJob TPresenter::Paint(TTime now, std::span<const TPixelRect> region) {

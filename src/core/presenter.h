@@ -92,6 +92,9 @@ public:
     // Sets the program up as at start: random start angles from `random`, the state's
     // defaults, the decimal separator of the user's locale; the tick timer is started.
     void Start(std::mt19937& random, std::string decimalSeparator);
+    // A new presenter for the same host, started as Start does, that keeps only the memory its
+    // display lists had grown to: a fuzzer runs thousands of short inputs, each from the start.
+    void Restart(std::mt19937& random, std::string decimalSeparator);
 
     // Events, each at the platform's monotonic `now`.
     // Returns what the key asked of the platform besides (the host has been told already).

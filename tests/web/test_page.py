@@ -9,6 +9,7 @@ import http.server
 import json
 import os
 import pathlib
+import random
 import socket
 import struct
 import subprocess
@@ -37,6 +38,9 @@ BAD_DATE = ("Neplatné datum: zadejte 21. 12. 2020, 21.12.2020 nebo 2020-12-21, 
 # The desktop's "orbitrax --poloha 2020-12-21T17:14" in UT, as the core's test holds it.
 POSITION_TABLE = pathlib.Path(__file__).resolve().parent.parent / "position_table.inc"
 ABOUT = "Orbitrax\r© 2026 vývojový tým Orbitrax\rPočítačová grafika – semestrální projekt"
+OUTER_DRIFT = 3.0
+SEED_REFUSED = ("Parametr seed musí být celé číslo od 0 do 4294967295;\r"
+                "tělesa začínají v náhodných polohách.")
 
 # Pixels of the canvas in CSS pixels, as [r, g, b] triples, read through the backing store.
 PIXEL_JS = """
@@ -93,6 +97,8 @@ class Page(unittest.TestCase):
         options.binary_location = "/usr/bin/chromium"
         # A Czech browser: messages with a decimal comma.
         options.add_experimental_option("prefs", {"intl.accept_languages": "cs-CZ,cs"})
+        # Every console message, so a test can tell that the page logged no error.
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         for arg in ["--headless=new", "--no-sandbox", "--disable-gpu", "--lang=cs-CZ",
                     "--window-size=1000,700", "--disable-dev-shm-usage",
                     "--allow-file-access-from-files"]:
@@ -160,6 +166,20 @@ class Page(unittest.TestCase):
                                                     start[1] + delta[1] * step // 4)
         builder.pointer_action.pointer_up(button)
         builder.perform()
+
+    def console_errors(self):
+        """The errors the page logged since the last call (the log is drained by reading)."""
+        return [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"
+                and "favicon.ico" not in e["message"]]
+
+    def outer_start(self):
+        """Neptune's and Pluto's angles: they move a few tenths of a degree in the seconds of a
+        load, so two loads of the same start agree within OUTER_DRIFT degrees."""
+        return [p["angle"] for p in self.probe()["planets"][8:10]]
+
+    @staticmethod
+    def same_start(a, b):
+        return all(abs((x - y + 180) % 360 - 180) <= OUTER_DRIFT for x, y in zip(a, b))
 
     def sun(self, state):
         return state["planets"][0]["x"], state["planets"][0]["y"]
@@ -490,6 +510,77 @@ class Page(unittest.TestCase):
         finally:
             self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
                                         {"identifier": script["identifier"]})
+
+    def test_seeds_that_are_no_whole_number_below_2_32_are_refused_with_a_random_start(self):
+        base = self.url.split("?")[0]
+        for seed in ["4294967296", "9" * 5000, "abc", "-1", "4.2", ""]:
+            with self.subTest(seed=seed[:12]):
+                starts = []
+                for _ in range(2):
+                    self.load(f"{base}?seed={seed}")
+                    self.assertEqual(self.probe()["message"], SEED_REFUSED)
+                    starts.append(self.outer_start())
+                self.assertFalse(self.same_start(*starts), starts)
+                self.assertEqual(self.console_errors(), [])
+        # The largest seed there is, and the one of the other tests, start the same every time.
+        for seed in ["4294967295", "42"]:
+            with self.subTest(seed=seed):
+                starts = []
+                for _ in range(2):
+                    self.load(f"{base}?seed={seed}")
+                    self.assertEqual(self.probe()["message"], ABOUT)
+                    starts.append(self.outer_start())
+                self.assertTrue(self.same_start(*starts), starts)
+
+    def test_a_seeded_storm_of_input_leaves_no_error_and_a_page_that_answers(self):
+        self.load()
+        self.console_errors()
+        rng = random.Random(20)
+        # Every key of the program but F11 and Ctrl+S, which leave the page (their own tests
+        # cover them), and the characters of a date.
+        keys = list("seumvzjanpx0123456789hl?if+-td.: ") + [
+            Keys.HOME, Keys.END, Keys.INSERT, Keys.DELETE, Keys.PAGE_UP, Keys.PAGE_DOWN,
+            Keys.ESCAPE, Keys.F1, Keys.ENTER, Keys.BACKSPACE]
+        buttons = [MouseButton.LEFT, MouseButton.RIGHT, MouseButton.MIDDLE]
+        try:
+            for _ in range(300):
+                width, height = self.driver.execute_script(
+                    "return [window.innerWidth, window.innerHeight]")
+                point = lambda: (rng.randrange(width), rng.randrange(height))
+                kind = rng.choices(["key", "ctrl+c", "drag", "wheel", "click", "double", "resize"],
+                                   [50, 2, 15, 10, 12, 5, 6])[0]
+                if kind == "key":
+                    self.keys(rng.choice(keys))
+                elif kind == "ctrl+c":
+                    ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("c") \
+                        .key_up(Keys.CONTROL).perform()
+                elif kind == "drag":
+                    start, end = point(), point()
+                    self.drag(rng.choice(buttons), start, (end[0] - start[0], end[1] - start[1]))
+                elif kind == "wheel":
+                    ActionChains(self.driver).scroll_from_origin(
+                        ScrollOrigin.from_viewport(*point()), 0,
+                        rng.choice([-360, -120, -40, 40, 120, 360])).perform()
+                elif kind in ("click", "double"):
+                    builder = ActionBuilder(self.driver)
+                    builder.pointer_action.move_to_location(*point())
+                    if kind == "click":
+                        builder.pointer_action.click()
+                    else:
+                        builder.pointer_action.double_click()
+                    builder.perform()
+                else:
+                    self.driver.set_window_size(rng.randrange(300, 1200), rng.randrange(250, 900))
+        finally:
+            self.driver.set_window_size(1000, 700)
+        self.assertEqual(self.console_errors(), [])
+        # The page still answers: its probe, and a key that acts. Esc closes a date entry the
+        # storm left open (or restores the view), then the space bar toggles the orbits.
+        self.keys(Keys.ESCAPE)
+        orbits = self.probe()["showOrbits"]
+        self.painted_after(lambda: self.keys(Keys.SPACE))
+        self.assertEqual(self.probe()["showOrbits"], not orbits)
+        self.assertEqual(self.console_errors(), [])
 
     def test_the_single_file_opens_from_disk(self):
         self.load((WEB_DIR / "orbitrax.html").as_uri() + "?seed=42")
