@@ -68,6 +68,18 @@ TRecordingCanvas::TRecordingCanvas(TDisplayList& out, int32_t width, int32_t hei
 
 TTextExtent TRecordingCanvas::Measure(std::string_view text) const {
     const double scale = TextScale();
+    if (scale == lastScale_ && text == std::string_view(lastText_, lastLength_)) return lastExtent_;
+    const TTextExtent extent = MeasureAnew(text, scale);
+    if (text.size() <= sizeof lastText_) {
+        std::copy(text.begin(), text.end(), lastText_);
+        lastLength_ = text.size();
+        lastScale_ = scale;
+        lastExtent_ = extent;
+    }
+    return extent;
+}
+
+TTextExtent TRecordingCanvas::MeasureAnew(std::string_view text, double scale) const {
     if (scale == 1.0) return measure_(text);
     if (scaled_ != nullptr) return (*scaled_)(text, scale);
     const TTextExtent normal = measure_(text);

@@ -116,6 +116,7 @@ public:
 
 private:
     TTextExtent Measure(std::string_view text) const;
+    TTextExtent MeasureAnew(std::string_view text, double scale) const;
     TDrawEntry& Add(TDrawKind kind);
     void Shape(TDrawKind kind, const int64_t* coords, int count);
 
@@ -133,6 +134,13 @@ private:
     TColor font_ = clBlack;
     TDrawPoint penPos_;
     bool chainOpen_ = false;  // the last entry is a polyline that the next line may extend
+    // The text measured last: a line that is wrapped is asked for its width before it is
+    // drawn, and measuring costs about as much as drawing. Kept in place, so recording a frame
+    // allocates nothing.
+    mutable char lastText_[192] = {};
+    mutable size_t lastLength_ = 0;
+    mutable double lastScale_ = 0.0;  // none measured yet
+    mutable TTextExtent lastExtent_;
 };
 
 // Whether the entry can touch a pixel of `rect` (a polyline by the boxes of its segments).

@@ -6,7 +6,15 @@ namespace {
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// No glyph of the message font advances more than this many pixels a byte of its UTF-8 at the
+// normal size (the widest, W and the dashes, take about 11 at 11 pixels).
+constexpr int64_t MaxAdvancePerByte = 12;
+
 bool Fits(const TCanvas& canvas, std::string_view line, size_t length, int64_t width) {
+    // Measuring a line costs about as much as drawing it: a line that cannot reach the width
+    // is not measured, so a wide surface measures nothing it did not measure before.
+    const auto bytes = static_cast<int64_t>(std::min<size_t>(length, size_t{1} << 40));
+    if (ScaledTextLength(canvas, MaxAdvancePerByte * bytes) <= width) return true;
     return canvas.TextWidth(line.substr(0, length)) <= width;
 }
 
