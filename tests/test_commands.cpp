@@ -13,6 +13,7 @@
 #include "input.h"
 #include "keyboard.h"
 #include "presenter.h"
+#include "presenter_host.h"
 #include "state.h"
 #include "status.h"
 
@@ -167,26 +168,13 @@ TEST(CommandTable, SwitchesShowWhetherTheyAreOn) {
 }
 
 // A presenter with a host that only keeps what it was asked.
-class RecordingHost : public TPresenterHost {
+class RecordingHost : public TestHost {
 public:
-    void Repaint(const TDamage&, TWhen) override {}
-    bool TickActive() const override { return tickActive; }
-    int32_t TickInterval() const override { return interval; }
-    int64_t TickRemainingMs() const override { return interval; }
-    void StartTick(int32_t ms) override {
-        tickActive = true;
-        interval = ms;
-    }
-    void SetTickInterval(int32_t ms) override { interval = ms; }
-    void StopTick() override { tickActive = false; }
-    void ArmWake(int64_t) override {}
     void CopyText(const std::string& text) override { copied.push_back(text); }
     void ToggleFullScreen() override { ++fullScreens; }
     void SavePicture() override { ++saves; }
     void OpenMenu(int32_t x, int32_t y) override { menus.push_back({x, y}); }
 
-    bool tickActive = false;
-    int32_t interval = 50;
     std::vector<std::string> copied;
     int fullScreens = 0;
     int saves = 0;

@@ -7,13 +7,14 @@
 
 #include "keyboard.h"
 #include "presenter.h"
+#include "presenter_host.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 // A window that paints what it is asked to, when the test says so.
-class Host : public TPresenterHost {
+class Host : public TestHost {
 public:
     void Repaint(const TDamage&, TWhen when) override {
         if (when == TWhen::Now) {
@@ -22,19 +23,6 @@ public:
             later = true;
         }
     }
-    bool TickActive() const override { return tickActive; }
-    int32_t TickInterval() const override { return interval; }
-    int64_t TickRemainingMs() const override { return interval; }
-    void StartTick(int32_t ms) override {
-        tickActive = true;
-        interval = ms;
-    }
-    void SetTickInterval(int32_t ms) override { interval = ms; }
-    void StopTick() override { tickActive = false; }
-    void ArmWake(int64_t) override {}
-    void CopyText(const std::string&) override {}
-    void ToggleFullScreen() override {}
-    void SavePicture() override {}
 
     // The platform's paints of what was asked for, until none is asked for any more.
     TPaintJob PaintPending() {
@@ -48,8 +36,6 @@ public:
 
     TPresenter* presenter = nullptr;
     TTime now = TTime{} + 100h;
-    bool tickActive = false;
-    int32_t interval = 0;
     bool later = false;
 };
 

@@ -20,6 +20,7 @@
 #include "frmsystem.h"
 #include "keyboard.h"
 #include "presenter.h"
+#include "../presenter_host.h"
 #include "qtcanvas.h"
 
 namespace {
@@ -28,7 +29,7 @@ using namespace std::chrono_literals;
 
 // The window as the presenter sees it, painting into an image whatever it is asked to: at
 // once, or before the next tick for a request that may wait, as Qt folds them.
-class ImageHost : public TPresenterHost {
+class ImageHost : public TestHost {
 public:
     void Repaint(const TDamage&, TWhen when) override {
         if (when == TWhen::Now) {
@@ -37,19 +38,6 @@ public:
             later = true;
         }
     }
-    bool TickActive() const override { return tickActive; }
-    int32_t TickInterval() const override { return interval; }
-    int64_t TickRemainingMs() const override { return interval; }
-    void StartTick(int32_t ms) override {
-        tickActive = true;
-        interval = ms;
-    }
-    void SetTickInterval(int32_t ms) override { interval = ms; }
-    void StopTick() override { tickActive = false; }
-    void ArmWake(int64_t) override {}
-    void CopyText(const std::string&) override {}
-    void ToggleFullScreen() override {}
-    void SavePicture() override {}
 
     void PaintNow() {
         later = false;
@@ -67,8 +55,6 @@ public:
 
     TPresenter* presenter = nullptr;
     const TTime* now = nullptr;
-    bool tickActive = false;
-    int32_t interval = 50;
     bool later = false;
     QImage partial;
     int partialPaints = 0;
