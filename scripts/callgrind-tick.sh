@@ -3,7 +3,7 @@
 #
 #   scripts/callgrind-tick.sh [BUILD_DIR]          (default: build/release)
 #
-# Counts the instructions of the timer's slot (TfrmSystem::tmCasTimer, which steps, records,
+# Counts the instructions of the tick (TPresenter::Tick, called by the timer tmCas; it steps, records,
 # diffs and repaints; for the floor QWidget::repaint, which fills and flushes) over a window
 # after the start-up message has expired, divided by the slot's calls in that window.
 # Environment: SIZE (default 1920x1080), CASE (running | following | paused | repaint-always,
@@ -96,6 +96,6 @@ EOF
 
 extra=""
 [ "$case_" = repaint-always ] && extra=ORBITRAX_REPAINT_ALWAYS=1
-read -r app calls < <(EXTRA_ENV=$extra per_tick app 'TfrmSystem::tmCasTimer()' "$build/orbitrax")
+read -r app calls < <(EXTRA_ENV=$extra per_tick app 'TPresenter::Tick(*' "$build/orbitrax")
 read -r flr fcalls < <(per_tick floor 'QWidget::repaint()' "$build/bench/floor_window" 50)
 echo "size $size, case $case_: orbitrax $app instructions per tick ($calls ticks); floor $flr per frame ($fcalls frames)"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "presenter.h"
+#include "textcache.h"
 
 class QTimer;
 class TfrmSystem;
@@ -86,7 +87,8 @@ private:
     // Counts painted frames for ORBITRAX_FPS_LOG: once a second, and the moment of the first.
     void countFrame();
 
-    std::optional<QFontMetrics> metrics_;
+    std::optional<TMeasureCache> measure_;
+    TGlyphCache glyphs_;
     TPresenter presenter_;
     QTimer* wake_ = nullptr;
     QString pictureFolder_;

@@ -12,6 +12,7 @@
 #include "displaylist.h"
 
 class QPainter;
+class TGlyphCache;
 
 // The drawing canvas on a QPainter. The clipping and joining are the core's
 // (TClippingCanvas); this turns the clipped primitives into QPainter calls.
@@ -29,6 +30,8 @@ public:
     int64_t TextHeight() const override;
     int32_t ScreenWidth() const override;
     int32_t ScreenHeight() const override;
+    // Text laid out once and kept there, in place of laying it out at every draw.
+    void SetGlyphCache(TGlyphCache* glyphs) { glyphs_ = glyphs; }
 
 protected:
     void EmitPolyline(const std::vector<TClipPoint>& points) override;
@@ -55,6 +58,7 @@ private:
     QVarLengthArray<QPoint, 64> polyline_;
     QFontMetrics metrics_;
     QVarLengthArray<QPointF, 256> polygon_;
+    TGlyphCache* glyphs_ = nullptr;
 };
 
 // QColor of a TColor.
@@ -64,5 +68,7 @@ QColor ToQColor(TColor color);
 // advance box and the glyphs' ink, with room for antialiasing.
 TTextExtent MeasureText(const QFontMetrics& metrics, std::string_view text);
 
-// Paints a recorded frame: everything, or just the damaged rectangles (ReplayDamage).
-void ReplayDisplayList(QPainter& painter, const TDisplayList& list, const TDamage& damage);
+// Paints a recorded frame: everything, or just the damaged rectangles (ReplayDamage); text
+// from `glyphs` when given (the same pixels as laid out afresh).
+void ReplayDisplayList(QPainter& painter, const TDisplayList& list, const TDamage& damage,
+                       TGlyphCache* glyphs = nullptr);

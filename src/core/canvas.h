@@ -53,6 +53,13 @@ public:
         return 6 * characters;
     }
     virtual int64_t TextHeight() const { return 13; }
+    // How far the pen moves over one line of text, in whole pixels, where the platform places
+    // every glyph on a whole pixel (so text drawn in parts that meet at spaces falls where the
+    // whole line does); -1 where it does not know or does not.
+    virtual int64_t TextAdvance(std::string_view text) const {
+        (void)text;
+        return -1;
+    }
 
     // Size of the whole screen the surface is shown on.
     virtual int32_t ScreenWidth() const = 0;

@@ -88,7 +88,9 @@ void AppendMiddle(std::string& out, const TStatusKey& k) {
 std::string Tail(const TState& s, const TStatusKey& k) {
     std::string text;
     text.append(Separator).append("interval ").append(IntToStr(k.Interval)).append(" ms");
-    text.append(Separator).append("měřítko ").append(FloatToStrF(k.ProjScale, 7, s.DecimalSeparator));
+    text.append(Separator)
+        .append("měřítko ")
+        .append(FloatToStrF(k.ProjScale, 7, s.DecimalSeparator));
     if (!k.DateMode) text.append(Separator).append("t – skutečné polohy");
     text.append(Separator).append("h – nápověda");
     return text;
@@ -140,15 +142,28 @@ void PaintStatus(TCanvas& canvas, TState& s) {
         line.Separator = s.DecimalSeparator;
         // Room for the longest day count, so passing days never reallocates.
         line.Text.reserve(line.Head.size() + line.Tail.size() + 48);
+        line.Middle.reserve(48);
     }
     if (stale || key.ElapsedDays != line.Key.ElapsedDays || key.DateMinute != line.Key.DateMinute) {
+        line.Middle.clear();
+        AppendMiddle(line.Middle, key);
         line.Text.clear();
-        line.Text.append(line.Head);
-        AppendMiddle(line.Text, key);
-        line.Text.append(line.Tail);
+        line.Text.append(line.Head).append(line.Middle).append(line.Tail);
         line.Key = key;
     }
     canvas.SetBrushStyle(TBrushStyle::bsClear);
     canvas.SetFontColor(clStatus);
-    canvas.TextOut(StatusLeft, int64_t{s.SurfaceHeight} - StatusRise, line.Text);
+    const int64_t y = int64_t{s.SurfaceHeight} - StatusRise;
+    // Drawn in three parts where the platform places glyphs on whole pixels, so a tick that
+    // passes a day measures, shapes and repaints just the middle; the parts meet at spaces,
+    // where nothing is kerned, and so fall exactly where the whole line puts them.
+    const int64_t head = canvas.TextAdvance(line.Head);
+    const int64_t middle = head < 0 ? -1 : canvas.TextAdvance(line.Middle);
+    if (middle < 0) {
+        canvas.TextOut(StatusLeft, y, line.Text);
+        return;
+    }
+    canvas.TextOut(StatusLeft, y, line.Head);
+    canvas.TextOut(StatusLeft + head, y, line.Middle);
+    canvas.TextOut(StatusLeft + head + middle, y, line.Tail);
 }
