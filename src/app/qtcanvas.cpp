@@ -105,8 +105,8 @@ void TQtCanvas::EmitPolygon(const std::vector<TClipPoint>& points) {
 void TQtCanvas::EmitText(double left, double top, std::string_view text) {
     painter_.setPen(ToQColor(Font()));
     stateDirty_ = true;
-    if (glyphs_ != nullptr) {
-        painter_.drawStaticText(QPointF(left, top), glyphs_->Get(text, painter_.font()));
+    if (const QStaticText* laid = glyphs_ ? glyphs_->Find(text, painter_.font()) : nullptr) {
+        painter_.drawStaticText(QPointF(left, top), *laid);
         return;
     }
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -130,12 +130,10 @@ TTextExtent MeasureText(const QFontMetrics& metrics, std::string_view text) {
     r = r.united(metrics.boundingRect(line).translated(0, metrics.ascent()));
     // Antialiased glyph edges and hinting may reach a pixel past the ink box.
     constexpr int Slack = 2;
-    // Glyphs fall on whole pixels when the advance is whole; with fractional advances (no
-    // horizontal hinting) the text is not drawn in parts.
-    const qreal advance = QFontMetricsF(metrics).horizontalAdvance(line);
-    const int32_t whole = qRound(advance);
+    // The advance is whole only where the font puts glyphs on whole pixels, which the caller
+    // knows (TMeasureCache).
     return {r.left() - Slack, r.top() - Slack, r.right() + Slack, r.bottom() + Slack,
-            qFuzzyCompare(advance + 1.0, whole + 1.0) ? whole : -1};
+            metrics.horizontalAdvance(line)};
 }
 
 void TQtCanvas::EmitClip(int32_t l, int32_t t, int32_t r, int32_t b) {

@@ -65,7 +65,8 @@ private:
 QColor ToQColor(TColor color);
 
 // The extent of one line of text in the font of `metrics`, as the Qt canvas draws it: the
-// advance box and the glyphs' ink, with room for antialiasing.
+// advance box and the glyphs' ink, with room for antialiasing; its Advance is the rounded one
+// (TMeasureCache says whether it is exact).
 TTextExtent MeasureText(const QFontMetrics& metrics, std::string_view text);
 
 // Paints a recorded frame: everything, or just the damaged rectangles (ReplayDamage); text

@@ -17,23 +17,26 @@
 // The extents of texts in one font, as MeasureText gives them.
 class TMeasureCache {
 public:
-    explicit TMeasureCache(const QFontMetrics& metrics) : metrics_(metrics) {}
+    explicit TMeasureCache(const QFontMetrics& metrics);
     TTextExtent operator()(std::string_view text);
 
 private:
     QFontMetrics metrics_;
+    bool wholeAdvances_ = false;
     std::string key_;  // the looked-up text, reused so a hit allocates nothing
     std::unordered_map<std::string, TTextExtent> extents_;
 };
 
-// Texts laid out for drawing, in the painter's font.
+// Texts laid out for drawing, in the painter's font. A text is laid out when it is drawn the
+// second time: laying out costs more than drawing once, and most texts drawn once (the day
+// count of a passing day) never come back.
 class TGlyphCache {
 public:
-    // The layout of `text` for drawing with `font`.
-    const QStaticText& Get(std::string_view text, const QFont& font);
+    // The layout of `text` for drawing with `font`, or nullptr the first time it is asked for.
+    const QStaticText* Find(std::string_view text, const QFont& font);
 
 private:
     QFont font_;
     std::string key_;
-    std::unordered_map<std::string, QStaticText> texts_;
+    std::unordered_map<std::string, QStaticText> texts_;  // empty until laid out
 };

@@ -76,6 +76,7 @@ private slots:
         };
         const QImage fresh = draw(nullptr);
         QVERIFY(fresh != QImage(W, H, QImage::Format_RGB32));
+        QCOMPARE(draw(&glyphs), fresh);  // drawn afresh, remembered
         QCOMPARE(draw(&glyphs), fresh);  // laid out now
         QCOMPARE(draw(&glyphs), fresh);  // from the cache
     }
