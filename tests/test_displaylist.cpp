@@ -28,7 +28,7 @@ TTextExtent Measure(std::string_view text) {
     return {0, 0, static_cast<int32_t>(6 * text.size()), 13};
 }
 
-enum class Expect { Nothing, Everything, Damage };
+enum class Expect { Nothing, Everything, Scroll, Damage };
 
 struct Case {
     const char* name;
@@ -107,17 +107,19 @@ TEST(Damage, FromTheDifferencesBetweenTwoFrames) {
         {"one planet moved",
          [](TState& s, TTime&) { s.Planets[3].Angle = NormalizeAngle(s.Planets[3].Angle + 3); },
          Expect::Damage,
-         [](const TState& s, const TDisplayList& l, size_t i) { return OfPlanetSystem(s, l, i, 3); }},
+         [](const TState& s, const TDisplayList& l, size_t i) {
+             return OfPlanetSystem(s, l, i, 3);
+         }},
         {"Jupiter and its four moons moved",
          [](TState& s, TTime&) { s.Planets[5].Angle = NormalizeAngle(s.Planets[5].Angle + 1); },
          Expect::Damage,
-         [](const TState& s, const TDisplayList& l, size_t i) { return OfPlanetSystem(s, l, i, 5); },
+         [](const TState& s, const TDisplayList& l, size_t i) {
+             return OfPlanetSystem(s, l, i, 5);
+         },
          4800, 4800},
         {"message posted", [](TState& s, TTime& now) { ShowAbout(s.Info, now); }, Expect::Damage,
          IsText},
-        {"labels on",
-         [](TState& s, TTime&) { s.ShowLabels = true; }, Expect::Damage,
-         IsText},
+        {"labels on", [](TState& s, TTime&) { s.ShowLabels = true; }, Expect::Damage, IsText},
         {"orbits off", [](TState& s, TTime&) { s.ShowOrbits = false; }, Expect::Everything},
         {"zoom", [](TState& s, TTime& now) { pbPlochaMouseWheel(s, 1.0, now); },
          Expect::Everything},
@@ -127,10 +129,10 @@ TEST(Damage, FromTheDifferencesBetweenTwoFrames) {
              pbPlochaMouseMove(s, 101, 100, now);
              pbPlochaMouseUp(s);
          },
-         Expect::Everything},
+         Expect::Scroll},
         {"resized", [](TState& s, TTime&) { FormResize(s, 1281, 800); }, Expect::Everything},
         {"following Earth", [](TState& s, TTime& now) { FormKeyPress(s, U'z', now); },
-         Expect::Everything},
+         Expect::Scroll},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,6 +148,13 @@ TEST(Damage, FromTheDifferencesBetweenTwoFrames) {
                 break;
             case Expect::Everything:
                 EXPECT_TRUE(f.damage.Everything);
+                break;
+            case Expect::Scroll:
+                // Only the origin moved: the surface moves by its step, the rest is damage.
+                EXPECT_FALSE(f.damage.Everything);
+                EXPECT_TRUE(f.damage.Scrolls());
+                EXPECT_EQ(f.damage.ScrollX, f.after.Basis.OriginX - f.before.Basis.OriginX);
+                EXPECT_EQ(f.damage.ScrollY, f.after.Basis.OriginY - f.before.Basis.OriginY);
                 break;
             case Expect::Damage: {
                 ASSERT_FALSE(f.damage.Everything);

@@ -125,8 +125,8 @@ TfrmSystem::TfrmSystem(uint32_t seed, QWidget* parent)
       presenter_(
           *this,
           [this](std::string_view text) {
-              if (!metrics_) metrics_.emplace(font(), pbPlocha);
-              return MeasureText(*metrics_, text);
+              if (!measure_) measure_.emplace(QFontMetrics(font(), pbPlocha));
+              return (*measure_)(text);
           },
           FormOptions([this](std::string_view text, double scale) {
               if (!scaledMetrics_ || scaledMetricsScale_ != scale) {
@@ -259,6 +259,12 @@ void TfrmSystem::Repaint(const TDamage& damage, TWhen when) {
             region += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
         }
     }
+    if (damage.Scrolls()) {
+        // Moves the backing store's pixels (on X, a copy within the server's pixmap) and marks
+        // the strips that came into view for the repaint below, which paints them from the
+        // frame as part of the damage. Where Qt cannot move them, it repaints all.
+        pbPlocha->scroll(damage.ScrollX, damage.ScrollY);
+    }
     if (when == TWhen::Now) {
         pbPlocha->repaint(region);
     } else {
@@ -272,7 +278,7 @@ void TfrmSystem::paintPlocha(QPainter& painter, const QRegion& region) {
         region_.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
     }
     const TPaintJob job = presenter_.Paint(TClock::now(), region_);
-    ReplayDisplayList(painter, *job.List, *job.Damage);
+    ReplayDisplayList(painter, *job.List, *job.Damage, &glyphs_);
     countFrame();
     describe();
 }

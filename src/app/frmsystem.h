@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "presenter.h"
+#include "textcache.h"
 
 class QMenu;
 class QTimer;
@@ -92,7 +93,8 @@ private:
     // Counts painted frames for ORBITRAX_FPS_LOG: once a second, and the moment of the first.
     void countFrame();
 
-    std::optional<QFontMetrics> metrics_;
+    std::optional<TMeasureCache> measure_;
+    TGlyphCache glyphs_;
     std::optional<QFontMetrics> scaledMetrics_;  // at the text size last measured
     double scaledMetricsScale_ = 0.0;
     TPresenter presenter_;

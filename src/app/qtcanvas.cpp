@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "textcache.h"
+
 QColor ToQColor(TColor color) {
     return QColor(static_cast<int>(RedOf(color)), static_cast<int>(GreenOf(color)),
                   static_cast<int>(BlueOf(color)));
@@ -123,9 +125,13 @@ void TQtCanvas::EmitPolygon(const std::vector<TClipPoint>& points) {
 }
 
 void TQtCanvas::EmitText(double left, double top, std::string_view text) {
-    const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     painter_.setPen(ToQColor(Font()));
     stateDirty_ = true;
+    if (const QStaticText* laid = glyphs_ ? glyphs_->Find(text, painter_.font()) : nullptr) {
+        painter_.drawStaticText(QPointF(left, top), *laid);
+        return;
+    }
+    const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     painter_.drawText(QPointF(left, top + metrics_.ascent()), line);
 }
 
@@ -146,7 +152,10 @@ TTextExtent MeasureText(const QFontMetrics& metrics, std::string_view text) {
     r = r.united(metrics.boundingRect(line).translated(0, metrics.ascent()));
     // Antialiased glyph edges and hinting may reach a pixel past the ink box.
     constexpr int Slack = 2;
-    return {r.left() - Slack, r.top() - Slack, r.right() + Slack, r.bottom() + Slack};
+    // The advance is whole only where the font puts glyphs on whole pixels, which the caller
+    // knows (TMeasureCache).
+    return {r.left() - Slack, r.top() - Slack, r.right() + Slack, r.bottom() + Slack,
+            metrics.horizontalAdvance(line)};
 }
 
 void TQtCanvas::EmitClip(int32_t l, int32_t t, int32_t r, int32_t b) {
@@ -155,7 +164,9 @@ void TQtCanvas::EmitClip(int32_t l, int32_t t, int32_t r, int32_t b) {
 
 void TQtCanvas::EmitUnclip() { painter_.setClipping(false); }
 
-void ReplayDisplayList(QPainter& painter, const TDisplayList& list, const TDamage& damage) {
+void ReplayDisplayList(QPainter& painter, const TDisplayList& list, const TDamage& damage,
+                       TGlyphCache* glyphs) {
     TQtCanvas canvas(painter, QSize(list.Basis.Width, list.Basis.Height), QSize());
+    canvas.SetGlyphCache(glyphs);
     ReplayDamage(canvas, list, damage);
 }

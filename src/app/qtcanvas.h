@@ -12,6 +12,7 @@
 #include "displaylist.h"
 
 class QPainter;
+class TGlyphCache;
 
 // The drawing canvas on a QPainter. The clipping and joining are the core's
 // (TClippingCanvas); this turns the clipped primitives into QPainter calls.
@@ -31,6 +32,8 @@ public:
     int64_t TextHeight() const override;
     int32_t ScreenWidth() const override;
     int32_t ScreenHeight() const override;
+    // Text laid out once and kept there, in place of laying it out at every draw.
+    void SetGlyphCache(TGlyphCache* glyphs) { glyphs_ = glyphs; }
 
 protected:
     void EmitPolyline(const std::vector<TClipPoint>& points) override;
@@ -58,6 +61,7 @@ private:
     QFontMetrics metrics_;
     QFont normalFont_;  // the painter's font as it came, the normal text size
     QVarLengthArray<QPointF, 256> polygon_;
+    TGlyphCache* glyphs_ = nullptr;
 };
 
 // The font at `scale` times the size of `normal`, in whole pixels for a font sized in pixels:
@@ -68,8 +72,11 @@ QFont ScaledFont(const QFont& normal, double scale);
 QColor ToQColor(TColor color);
 
 // The extent of one line of text in the font of `metrics`, as the Qt canvas draws it: the
-// advance box and the glyphs' ink, with room for antialiasing.
+// advance box and the glyphs' ink, with room for antialiasing; its Advance is the rounded one
+// (TMeasureCache says whether it is exact).
 TTextExtent MeasureText(const QFontMetrics& metrics, std::string_view text);
 
-// Paints a recorded frame: everything, or just the damaged rectangles (ReplayDamage).
-void ReplayDisplayList(QPainter& painter, const TDisplayList& list, const TDamage& damage);
+// Paints a recorded frame: everything, or just the damaged rectangles (ReplayDamage); text
+// from `glyphs` when given (the same pixels as laid out afresh).
+void ReplayDisplayList(QPainter& painter, const TDisplayList& list, const TDamage& damage,
+                       TGlyphCache* glyphs = nullptr);

@@ -60,6 +60,13 @@ public:
     virtual int64_t TextHeight() const {
         return textScale_ == 1.0 ? 13 : static_cast<int64_t>(std::ceil(13.0 * textScale_));
     }
+    // How far the pen moves over one line of text, in whole pixels, where the platform places
+    // every glyph on a whole pixel (so text drawn in parts that meet at spaces falls where the
+    // whole line does); -1 where it does not know or does not.
+    virtual int64_t TextAdvance(std::string_view text) const {
+        (void)text;
+        return -1;
+    }
 
     // Size of the whole screen the surface is shown on.
     virtual int32_t ScreenWidth() const = 0;

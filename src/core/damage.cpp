@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -12,7 +14,226 @@ constexpr int64_t SmallPolylineArea = 96 * 96;
 // costs more than a few hundred pixels painted twice.
 constexpr int64_t MergeSlack = 2048;
 
+int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return std::min(std::max(v, lo), hi); }
+
+// Coordinates are clamped this far out before a margin or a step is added, so no sum
+// overflows; what lies there is far outside any surface either way.
+constexpr int64_t Reach = int64_t{1} << 40;
+
+void FinishDamage(const TDisplayList& next, TDamage& damage, const TDamageOptions& options,
+                  std::span<const TPixelRect> apart = {});
+
+// Whether the entry fills every pixel of a surface of width x height with one colour (the
+// background): moved or not, it leaves every pixel as it was.
+bool FillsSurface(const TDrawEntry& e, int64_t width, int64_t height) {
+    const int64_t* c = e.Coords;
+    return e.Kind == TDrawKind::Rectangle && e.Style == TBrushStyle::bsSolid && e.Pen == e.Brush &&
+           std::min(c[0], c[2]) <= 0 && std::min(c[1], c[3]) <= 0 &&
+           std::max(c[0], c[2]) >= width && std::max(c[1], c[3]) >= height;
+}
+
+// Whether entry `a` of `shown`, moved by (dx, dy), is entry `b` of `next`.
+bool SameMoved(const TDisplayList& shown, const TDrawEntry& a, const TDisplayList& next,
+               const TDrawEntry& b, int64_t dx, int64_t dy) {
+    if (a.Kind != b.Kind || a.Style != b.Style || a.Pen != b.Pen || a.Brush != b.Brush ||
+        a.Font != b.Font || a.Count != b.Count) {
+        return false;
+    }
+    if (FillsSurface(a, shown.Basis.Width, shown.Basis.Height) &&
+        FillsSurface(b, next.Basis.Width, next.Basis.Height)) {
+        return true;
+    }
+    switch (a.Kind) {
+        case TDrawKind::Polyline: {
+            const auto pa = shown.PointsOf(a);
+            const auto pb = next.PointsOf(b);
+            for (size_t k = 0; k < pa.size(); ++k) {
+                if (pa[k].x + dx != pb[k].x || pa[k].y + dy != pb[k].y) return false;
+            }
+            return true;
+        }
+        case TDrawKind::Rectangle:
+        case TDrawKind::Ellipse:
+        case TDrawKind::Pie: {
+            const int n = a.Kind == TDrawKind::Pie ? 8 : 4;
+            for (int k = 0; k < n; k += 2) {
+                if (a.Coords[k] + dx != b.Coords[k] || a.Coords[k + 1] + dy != b.Coords[k + 1])
+                    return false;
+            }
+            return true;
+        }
+        case TDrawKind::Text:
+            return a.Coords[0] + dx == b.Coords[0] && a.Coords[1] + dy == b.Coords[1] &&
+                   std::memcmp(a.Coords + 2, b.Coords + 2, 4 * sizeof a.Coords[0]) == 0 &&
+                   shown.TextOf(a) == next.TextOf(b);
+    }
+    return false;
+}
+
+// Whether the inclusive pixel extent [l, r] x [t, b], grown by `margin`, lies on a surface of
+// width x height both where it is and moved back by (dx, dy): no clipping touched it in either
+// frame, so it was drawn the same there, only moved.
+bool InsideBoth(int64_t l, int64_t t, int64_t r, int64_t b, int64_t margin, int64_t dx, int64_t dy,
+                int64_t width, int64_t height) {
+    l = Clamp(l, -Reach, Reach) - margin;
+    t = Clamp(t, -Reach, Reach) - margin;
+    r = Clamp(r, -Reach, Reach) + margin;
+    b = Clamp(b, -Reach, Reach) + margin;
+    return l >= 0 && t >= 0 && r < width && b < height && l - dx >= 0 && t - dy >= 0 &&
+           r - dx < width && b - dy < height;
+}
+
+bool PointInsideBoth(TDrawPoint p, int64_t dx, int64_t dy, int64_t width, int64_t height) {
+    return InsideBoth(p.x, p.y, p.x, p.y, ShapeMargin, dx, dy, width, height);
+}
+
+// Adds the boxes of what a moved entry of `next` (the same as in the shown list, moved) may
+// have drawn differently from a move of its old pixels: where clipping at the surface's edge
+// cut it, in either frame. A polyline's segments that no clipping reached keep their pixels,
+// but for those next to a cut one, whose joins may differ.
+void AddClippedBoxes(const TDisplayList& next, const TDrawEntry& e, int64_t dx, int64_t dy,
+                     std::vector<TPixelRect>& out) {
+    if (e.Box.Empty()) return;
+    const int64_t w = next.Basis.Width;
+    const int64_t h = next.Basis.Height;
+    const int64_t* c = e.Coords;
+    if (FillsSurface(e, w, h)) return;
+    switch (e.Kind) {
+        case TDrawKind::Polyline: {
+            if (InsideBoth(c[0], c[1], c[2], c[3], ShapeMargin, dx, dy, w, h)) return;
+            const auto pts = next.PointsOf(e);
+            const size_t segments = pts.size() - 1;
+            // Segment k joins points k and k + 1.
+            auto clean = [&](size_t k) {
+                return PointInsideBoth(pts[k], dx, dy, w, h) &&
+                       PointInsideBoth(pts[k + 1], dx, dy, w, h);
+            };
+            TPixelRect run;
+            bool before = true;
+            bool here = clean(0);
+            for (size_t k = 0; k < segments; ++k) {
+                const bool after = k + 1 >= segments || clean(k + 1);
+                if (!(before && here && after)) {
+                    const TPixelRect seg =
+                        SegmentBox(pts[k], pts[k + 1], next.Basis.Width, next.Basis.Height);
+                    const TPixelRect joined = United(run, seg);
+                    if (joined.Area() <= run.Area() + seg.Area() + MergeSlack) {
+                        run = joined;
+                    } else {
+                        out.push_back(run);
+                        run = seg;
+                    }
+                }
+                before = here;
+                here = after;
+            }
+            if (!run.Empty()) out.push_back(run);
+            return;
+        }
+        case TDrawKind::Rectangle:
+        case TDrawKind::Ellipse:
+        case TDrawKind::Pie:
+            if (InsideBoth(std::min(c[0], c[2]), std::min(c[1], c[3]), std::max(c[0], c[2]),
+                           std::max(c[1], c[3]), ShapeMargin, dx, dy, w, h)) {
+                return;
+            }
+            out.push_back(e.Box);
+            return;
+        case TDrawKind::Text: {
+            const int64_t x = Clamp(c[0], -Reach, Reach);
+            const int64_t y = Clamp(c[1], -Reach, Reach);
+            if (InsideBoth(x + c[2], y + c[3], x + c[4], y + c[5], 0, dx, dy, w, h)) return;
+            out.push_back(e.Box);
+            return;
+        }
+    }
+}
+
+// Adds the boxes of an entry of the shown list as they lie after the surface moved by
+// (dx, dy).
+void AddMovedBoxes(const TDisplayList& shown, const TDrawEntry& e, int32_t dx, int32_t dy,
+                   std::vector<TPixelRect>& out) {
+    const size_t from = out.size();
+    AddEntryBoxes(shown, e, out);
+    size_t kept = from;
+    for (size_t k = from; k < out.size(); ++k) {
+        const TPixelRect r = MovedWithin(out[k], dx, dy, shown.Basis.Width, shown.Basis.Height);
+        if (!r.Empty()) out[kept++] = r;
+    }
+    out.resize(kept);
+}
+
+// The shown list moved by (dx, dy) against the next one.
+void ComputeMovedDamage(const TDisplayList& shown, const TDisplayList& next, int32_t dx, int32_t dy,
+                        TDamage& damage, const TDamageOptions& options) {
+    const int32_t w = next.Basis.Width;
+    const int32_t h = next.Basis.Height;
+    // The strips that come into view hold nothing of the old surface. They are kept apart
+    // from the merging: a long thin strip would join everything it crosses into one box.
+    TPixelRect strips[2];
+    size_t count = 0;
+    if (dx > 0) strips[count++] = {0, 0, dx, h};
+    if (dx < 0) strips[count++] = {w + dx, 0, w, h};
+    if (dy > 0) strips[count++] = {0, 0, w, dy};
+    if (dy < 0) strips[count++] = {0, h + dy, w, h};
+    // The lists are walked side by side; an entry that one frame has and the other has not
+    // (a half disc that appears, a planet passing another in depth) is damaged alone and the
+    // walk goes on in step, so one such entry does not damage every entry after it.
+    const auto same = [&](size_t i, size_t j) {
+        return i < shown.Entries.size() && j < next.Entries.size() &&
+               SameMoved(shown, shown.Entries[i], next, next.Entries[j], dx, dy);
+    };
+    size_t i = 0;
+    size_t j = 0;
+    while (i < shown.Entries.size() && j < next.Entries.size()) {
+        if (same(i, j)) {
+            AddClippedBoxes(next, next.Entries[j], dx, dy, damage.Boxes);
+            ++i;
+            ++j;
+        } else if (same(i + 1, j)) {
+            AddMovedBoxes(shown, shown.Entries[i++], dx, dy, damage.Boxes);
+        } else if (same(i, j + 1)) {
+            AddEntryBoxes(next, next.Entries[j++], damage.Boxes);
+        } else {
+            AddMovedBoxes(shown, shown.Entries[i++], dx, dy, damage.Boxes);
+            AddEntryBoxes(next, next.Entries[j++], damage.Boxes);
+        }
+    }
+    for (; i < shown.Entries.size(); ++i) {
+        AddMovedBoxes(shown, shown.Entries[i], dx, dy, damage.Boxes);
+    }
+    for (; j < next.Entries.size(); ++j) {
+        AddEntryBoxes(next, next.Entries[j], damage.Boxes);
+    }
+    TDamageOptions merging = options;
+    merging.MaxRects = std::max<size_t>(options.MaxRects, count + 1) - count;
+    FinishDamage(next, damage, merging, std::span<const TPixelRect>(strips, count));
+    if (damage.Everything) return;
+    damage.ScrollX = dx;
+    damage.ScrollY = dy;
+}
+
+// Whether the two bases differ in the origin alone, by less than the surface in each
+// direction.
+bool OnlyOriginMoved(const TFrameBasis& a, const TFrameBasis& b) {
+    TFrameBasis moved = a;
+    moved.OriginX = b.OriginX;
+    moved.OriginY = b.OriginY;
+    if (!(moved == b)) return false;
+    const int64_t dx = Clamp(b.OriginX, -Reach, Reach) - Clamp(a.OriginX, -Reach, Reach);
+    const int64_t dy = Clamp(b.OriginY, -Reach, Reach) - Clamp(a.OriginY, -Reach, Reach);
+    return std::llabs(dx) < b.Width && std::llabs(dy) < b.Height;
+}
+
 }  // namespace
+
+TPixelRect MovedWithin(const TPixelRect& r, int32_t dx, int32_t dy, int32_t width, int32_t height) {
+    if (r.Empty()) return {};
+    const TPixelRect moved{std::clamp(r.Left + dx, 0, width), std::clamp(r.Top + dy, 0, height),
+                           std::clamp(r.Right + dx, 0, width),
+                           std::clamp(r.Bottom + dy, 0, height)};
+    return moved.Empty() ? TPixelRect{} : moved;
+}
 
 void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TPixelRect>& out) {
     if (e.Box.Empty()) return;
@@ -83,8 +304,18 @@ void MergeRects(std::vector<TPixelRect>& rects, size_t maxRects) {
 void ComputeDamage(const TDisplayList* shown, const TDisplayList& next, TDamage& damage,
                    const TDamageOptions& options) {
     damage.Clear();
-    if (shown == nullptr || !(shown->Basis == next.Basis)) {
+    if (shown == nullptr) {
         damage.Everything = true;
+        return;
+    }
+    if (!(shown->Basis == next.Basis)) {
+        if (!options.Scroll || !OnlyOriginMoved(shown->Basis, next.Basis)) {
+            damage.Everything = true;
+            return;
+        }
+        ComputeMovedDamage(
+            *shown, next, static_cast<int32_t>(next.Basis.OriginX - shown->Basis.OriginX),
+            static_cast<int32_t>(next.Basis.OriginY - shown->Basis.OriginY), damage, options);
         return;
     }
     const size_t common = std::min(shown->Entries.size(), next.Entries.size());
@@ -99,17 +330,31 @@ void ComputeDamage(const TDisplayList* shown, const TDisplayList& next, TDamage&
     for (size_t i = common; i < next.Entries.size(); ++i) {
         AddEntryBoxes(next, next.Entries[i], damage.Boxes);
     }
-    if (damage.Boxes.empty()) return;
+    FinishDamage(next, damage, options);
+}
+
+namespace {
+
+// Merges the boxes into the damage's rectangles, adds those kept `apart` as they are, and
+// takes damage over the options' share of the surface for everything.
+void FinishDamage(const TDisplayList& next, TDamage& damage, const TDamageOptions& options,
+                  std::span<const TPixelRect> apart) {
+    if (damage.Boxes.empty() && apart.empty()) return;
     damage.Rects.assign(damage.Boxes.begin(), damage.Boxes.end());
-    MergeRects(damage.Rects, options.MaxRects);
+    if (!damage.Rects.empty()) MergeRects(damage.Rects, options.MaxRects);
+    damage.Rects.insert(damage.Rects.end(), apart.begin(), apart.end());
     int64_t area = 0;
     for (const TPixelRect& r : damage.Rects) area += r.Area();
     const double surface = static_cast<double>(next.Basis.Width) * next.Basis.Height;
     if (static_cast<double>(area) > options.EverythingShare * surface) {
         damage.Rects.clear();
         damage.Everything = true;
+        damage.ScrollX = 0;
+        damage.ScrollY = 0;
     }
 }
+
+}  // namespace
 
 bool RectsCover(std::span<const TPixelRect> rects, const TPixelRect& box) {
     if (box.Empty()) return true;

@@ -23,6 +23,8 @@ struct TTextExtent {
     int32_t Top = 0;
     int32_t Right = 0;
     int32_t Bottom = 0;
+    // TCanvas::TextAdvance: the pen's move in whole pixels, or -1.
+    int32_t Advance = -1;
 };
 // Supplied by the platform layer, which knows the font.
 using TTextMeasure = std::function<TTextExtent(std::string_view)>;
@@ -113,6 +115,7 @@ public:
     int32_t ScreenHeight() const override { return screenHeight_; }
     // Labels are placed by the width the platform's font gives them.
     int64_t TextWidth(std::string_view text) const override { return Measure(text).Right; }
+    int64_t TextAdvance(std::string_view text) const override { return Measure(text).Advance; }
 
 private:
     TTextExtent Measure(std::string_view text) const;

@@ -221,10 +221,19 @@ bool TPresenter::ShowFrame(TTime now, TWhen when) {
     }
     RecordFrame(*next_, s_, now, screenWidth_, screenHeight_, measure_, shown_,
                 &options_.ScaledMeasure);
-    ComputeDamage(options_.SkipSameFrame ? shown_ : nullptr, *next_, damage_);
+    TDamageOptions damageOptions;
+    damageOptions.Scroll = host_.CanScroll();
+    ComputeDamage(options_.SkipSameFrame ? shown_ : nullptr, *next_, damage_, damageOptions);
     std::swap(shown_, next_);
     FramePainted(loop_, s_, now);
     if (damage_.None()) return false;
+    // A move of the surface is asked for only where it is carried out at once over a surface
+    // that shows the recorded frame everywhere: later, or with damage still to repaint, the
+    // pixels it would move are not yet known.
+    if (damage_.Scrolls() && (when != TWhen::Now || !pending_.None())) {
+        damage_.Clear();
+        damage_.Everything = true;
+    }
     if (damage_.Everything || pending_.Everything) {
         pending_.Clear();
         pending_.Everything = true;
@@ -233,9 +242,14 @@ bool TPresenter::ShowFrame(TTime now, TWhen when) {
         const size_t most = TDamageOptions{}.MaxRects;
         if (pending_.Rects.size() > most) MergeRects(pending_.Rects, most);
     }
+    pending_.ScrollX = damage_.ScrollX;
+    pending_.ScrollY = damage_.ScrollY;
     paintNow_ = when == TWhen::Now;
     host_.Repaint(pending_, when);
     paintNow_ = false;
+    // The host has moved the pixels: what is still pending lies where it is now.
+    pending_.ScrollX = 0;
+    pending_.ScrollY = 0;
     return true;
 }
 

@@ -40,8 +40,13 @@ public:
     virtual ~TPresenterHost() = default;
 
     // The parts of the surface to repaint: `damage` is Everything or a list of rectangles.
-    // The platform answers with a call of TPresenter::Paint, now or later.
+    // The platform answers with a call of TPresenter::Paint, now or later. A damage that
+    // scrolls (only ever with TWhen::Now, and only when CanScroll) asks the platform to move
+    // the surface's pixels by (ScrollX, ScrollY) first, exactly once.
     virtual void Repaint(const TDamage& damage, TWhen when) = 0;
+    // Whether the platform can move the surface's pixels exactly; without it a moved origin
+    // repaints everything.
+    virtual bool CanScroll() const { return true; }
 
     // The tick timer: its state as the platform sees it, and orders. A started timer ticks
     // every `ms` milliseconds until stopped; SetTickInterval takes over from the next tick.

@@ -147,12 +147,13 @@ void PaintStatus(TCanvas& canvas, TState& s) {
         line.Separator = s.DecimalSeparator;
         // Room for the longest day count, so passing days never reallocates.
         line.Text.reserve(line.Head.size() + line.Tail.size() + 48);
+        line.Middle.reserve(48);
     }
     if (stale || key.ElapsedDays != line.Key.ElapsedDays || key.DateMinute != line.Key.DateMinute) {
+        line.Middle.clear();
+        AppendMiddle(line.Middle, key);
         line.Text.clear();
-        line.Text.append(line.Head);
-        AppendMiddle(line.Text, key);
-        line.Text.append(line.Tail);
+        line.Text.append(line.Head).append(line.Middle).append(line.Tail);
         line.Key = key;
     }
     canvas.SetBrushStyle(TBrushStyle::bsClear);
@@ -164,6 +165,20 @@ void PaintStatus(TCanvas& canvas, TState& s) {
     const int64_t rowStep = ScaledTextLength(canvas, StatusRowStep);
     int64_t y = int64_t{s.SurfaceHeight} - s.Touch.BottomInset -
                 ScaledTextLength(canvas, StatusRise) - (rows - 1) * rowStep;
+    if (rows == 1) {
+        // One row is drawn in three parts where the platform places glyphs on whole pixels, so
+        // a tick that passes a day measures, shapes and repaints just the middle; the parts
+        // meet at spaces, where nothing is kerned, and so fall exactly where the whole line
+        // puts them.
+        const int64_t head = canvas.TextAdvance(line.Head);
+        const int64_t middle = head < 0 ? -1 : canvas.TextAdvance(line.Middle);
+        if (middle >= 0) {
+            canvas.TextOut(StatusLeft, y, line.Head);
+            canvas.TextOut(StatusLeft + head, y, line.Middle);
+            canvas.TextOut(StatusLeft + head + middle, y, line.Tail);
+            return;
+        }
+    }
     ForEachRow(
         canvas, line.Text, width,
         [&canvas, &y, rowStep](std::string_view row) {

@@ -44,6 +44,7 @@ struct TStatusLine {
     TStatusKey Key;
     std::string Separator;
     std::string Head;
+    std::string Middle;
     std::string Tail;
     std::string Text;
 };

@@ -153,6 +153,23 @@ Module.orbitrax = (function () {
     }
   }
 
+  // Moves the canvas's pixels by (dx, dy) CSS pixels, a copy of the canvas onto itself; what
+  // comes into view is repainted by the program right after.
+  function scroll(dx, dy) {
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.imageSmoothingEnabled = false;
+    ctx.globalCompositeOperation = 'copy';
+    ctx.drawImage(canvas, dx * ratio, dy * ratio);
+    ctx.restore();
+  }
+
+  // Whether a CSS pixel is a whole number of the canvas's pixels: only then does a move by
+  // whole CSS pixels keep every pixel as a fresh paint would draw it.
+  function wholeRatio() {
+    return Number.isInteger(ratio);
+  }
+
   function paintNow() {
     paintPending = false;
     Module._web_paint();
@@ -397,6 +414,8 @@ Module.orbitrax = (function () {
     start: start,
     // What the program asks of the page.
     replay: replay,
+    scroll: scroll,
+    wholeRatio: wholeRatio,
     requestPaint: requestPaint,
     scheduleTick: scheduleTick,
     cancelTick: cancelTick,

@@ -50,6 +50,11 @@ EM_JS(void, JsMeasureText, (const char* text, int32_t length, int32_t* out),
 EM_JS(void, JsMeasureScaledText, (const char* text, int32_t length, double scale, int32_t* out),
       { Module.orbitrax.measure(UTF8ToString(text, length), out, scale); });
 
+// Moves the canvas's pixels by (dx, dy) (a self-copy).
+EM_JS(void, JsScroll, (int32_t dx, int32_t dy), { Module.orbitrax.scroll(dx, dy); });
+// Whether the canvas's pixels are whole CSS pixels, so a move of the canvas is exact.
+EM_JS(int32_t, JsWholeRatio, (), { return Module.orbitrax.wholeRatio() ? 1 : 0; });
+
 extern "C" void web_paint();
 
 namespace {
@@ -64,7 +69,8 @@ constexpr std::string_view PictureEncodeFailure = "prohlížeč obrázek nevytvo
 // kept here so the presenter can ask how far the next tick is.
 class TWebHost : public TPresenterHost {
 public:
-    void Repaint(const TDamage&, TWhen when) override;
+    void Repaint(const TDamage& damage, TWhen when) override;
+    bool CanScroll() const override { return JsWholeRatio() != 0; }
     bool TickActive() const override { return tickActive; }
     int32_t TickInterval() const override { return tickInterval; }
     int64_t TickRemainingMs() const override {
@@ -129,7 +135,8 @@ struct TWebApp {
 
 TWebApp* app = nullptr;
 
-void TWebHost::Repaint(const TDamage&, TWhen when) {
+void TWebHost::Repaint(const TDamage& damage, TWhen when) {
+    if (damage.Scrolls()) JsScroll(damage.ScrollX, damage.ScrollY);
     if (when == TWhen::Now) {
         web_paint();
     } else {

@@ -22,6 +22,7 @@
 #include "presenter.h"
 #include "../presenter_host.h"
 #include "qtcanvas.h"
+#include "textcache.h"
 
 namespace {
 
@@ -31,7 +32,16 @@ using namespace std::chrono_literals;
 // once, or before the next tick for a request that may wait, as Qt folds them.
 class ImageHost : public TestHost {
 public:
-    void Repaint(const TDamage&, TWhen when) override {
+    void Repaint(const TDamage& damage, TWhen when) override {
+        if (damage.Scrolls()) {
+            // The surface's pixels move as QWidget::scroll moves them; what comes into view
+            // is magenta until painted.
+            ++scrolls;
+            const QImage before = partial.copy();
+            partial.fill(Qt::magenta);
+            QPainter painter(&partial);
+            painter.drawImage(damage.ScrollX, damage.ScrollY, before);
+        }
         if (when == TWhen::Now) {
             PaintNow();
         } else {
@@ -50,14 +60,17 @@ public:
         if (!job.Damage->Everything) ++partialPaints;
         QPainter painter(&partial);
         painter.setFont(MessageFont());
-        ReplayDisplayList(painter, *job.List, *job.Damage);
+        // As the window paints: text from its laid-out glyphs (the full paint lays it out anew).
+        ReplayDisplayList(painter, *job.List, *job.Damage, &glyphs);
     }
 
     TPresenter* presenter = nullptr;
     const TTime* now = nullptr;
     bool later = false;
     QImage partial;
+    TGlyphCache glyphs;
     int partialPaints = 0;
+    int scrolls = 0;
 };
 
 // A scene: its surface, how many frames, what the user does before each of them, and at least
@@ -68,6 +81,8 @@ struct Scene {
     int frames;
     std::function<void(TPresenter&, int, TTime)> act;
     int minPartial = 0;
+    // At least how many frames moved the surface's pixels (a followed body).
+    int minScrolls = 0;
 };
 
 // Runs the frames of a scene and checks the law after each; returns how many paints were made
@@ -82,8 +97,9 @@ int RunScene(const Scene& scene, uint32_t seed) {
     options.ScaledMeasure = [&](std::string_view t, double scale) {
         return MeasureText(QFontMetrics(ScaledFont(font, scale), &probe), t);
     };
+    TMeasureCache measure(metrics);
     TPresenter presenter(
-        host, [&](std::string_view t) { return MeasureText(metrics, t); }, options);
+        host, [&](std::string_view t) { return measure(t); }, options);
     TTime now = TTime{} + 100h;
     host.presenter = &presenter;
     host.now = &now;
@@ -117,6 +133,10 @@ int RunScene(const Scene& scene, uint32_t seed) {
                      static_cast<long long>(presenter.Pending().Rects.size()));
             return -1;
         }
+    }
+    if (host.scrolls < scene.minScrolls) {
+        qWarning("scene %s: %d frames scrolled", scene.name, host.scrolls);
+        return -1;
     }
     return host.partialPaints;
 }
@@ -231,6 +251,77 @@ std::vector<Scene> Scenes() {
              if (f == 55) CtrlKey(s, U'0', now);
          },
          10},
+        // Following: the origin moves with the body, the surface is scrolled by its step and
+        // only what did not move with it is repainted.
+        {"following each planet in turn, labels up",
+         {1280, 800},
+         110,
+         [](TPresenter& s, int f, TTime now) {
+             static const char32_t bodies[] = {U'e', U'v', U'z', U'm', U'j',
+                                               U'a', U'u', U'n', U'p', U's'};
+             if (f == 0) Key(s, U'l', now);
+             if (f % 11 == 1) Key(s, bodies[(f / 11) % std::size(bodies)], now);
+         },
+         45,
+         30},
+        {"following Earth fast, then backwards, zoomed in past the edges",
+         {1280, 800},
+         70,
+         [](TPresenter& s, int f, TTime now) {
+             if (f == 1) Key(s, U'z', now);
+             if (f == 2) {
+                 for (int i = 0; i < 6; ++i) KeyDown(s, VK_INSERT, now);
+             }
+             if (f == 20) Key(s, U'+', now);
+             if (f == 35) {
+                 for (int i = 0; i < 14; ++i) KeyDown(s, VK_DELETE, now);
+             }
+             if (f == 50) Key(s, U'+', now);
+         },
+         40,
+         30},
+        {"following Mercury slowly with its facts",
+         {1280, 800},
+         60,
+         [](TPresenter& s, int f, TTime now) {
+             if (f == 1) Key(s, U'e', now);
+             if (f == 2) {
+                 for (int i = 0; i < 9; ++i) KeyDown(s, VK_END, now);
+             }
+             if (f == 3) s.Wheel(8.0, now);
+             if (f == 5) Key(s, U'0', now);
+             if (f == 30) Key(s, U'l', now);
+         },
+         40,
+         10},
+        {"following Jupiter fast with its moons' facts and labels",
+         {1280, 800},
+         60,
+         [](TPresenter& s, int f, TTime now) {
+             if (f == 1) Key(s, U'j', now);
+             if (f == 3) {
+                 for (int i = 0; i < 4; ++i) KeyDown(s, VK_INSERT, now);
+             }
+             if (f == 5) Key(s, U'3', now);
+             if (f == 40) Key(s, U'l', now);
+         },
+         // The rings of Jupiter's moons are projected around the moving planet and do not
+         // move by the origin's step: most frames repaint everything.
+         2},
+        {"following Neptune, switching to Saturn, dragged",
+         {1024, 768},
+         60,
+         [](TPresenter& s, int f, TTime now) {
+             if (f == 1) Key(s, U'n', now);
+             if (f == 3) {
+                 for (int i = 0; i < 8; ++i) KeyDown(s, VK_INSERT, now);
+             }
+             if (f == 25) Key(s, U'a', now);
+             if (f == 40) s.MousePress(TMouseButton::mbLeft, 500, 400, now);
+             if (f > 40 && f < 45) s.MouseMove(500 + 5 * (f - 40), 400, now);
+             if (f == 45) s.MouseRelease(TMouseButton::mbLeft, 520, 400, now);
+         },
+         1},
         {"4K",
          {3840, 2160},
          12,

@@ -1,0 +1,127 @@
+// Text drawn from the caches is the text drawn afresh: laid-out glyphs give the pixels that
+// drawText gives, and the status line drawn in parts gives the pixels of the whole line.
+
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+#include <random>
+#include <string>
+
+#include "damage.h"
+#include "displaylist.h"
+#include "form.h"
+#include "frmsystem.h"
+#include "keyboard.h"
+#include "qtcanvas.h"
+#include "state.h"
+#include "textcache.h"
+
+namespace {
+
+constexpr int W = 900;
+constexpr int H = 120;
+
+// The frame of `s` recorded with `measure` and painted whole, black first.
+QImage PaintFrame(TState& s, const TTextMeasure& measure, TGlyphCache* glyphs,
+                  int* texts = nullptr) {
+    TDisplayList list;
+    RecordFrame(list, s, TTime{}, W, H, measure, nullptr);
+    if (texts != nullptr) {
+        *texts = 0;
+        for (const TDrawEntry& e : list.Entries) *texts += e.Kind == TDrawKind::Text;
+    }
+    QImage img(W, H, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter painter(&img);
+    painter.setFont(MessageFont());
+    TDamage everything;
+    everything.Everything = true;
+    ReplayDisplayList(painter, list, everything, glyphs);
+    return img;
+}
+
+}  // namespace
+
+class TestTextCache : public QObject {
+    Q_OBJECT
+
+private slots:
+    void laidOutGlyphsDrawLikeDrawText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPointF>("at");
+        QTest::newRow("status head")
+            << QStringLiteral("Země ve středu · 1.0 dne/snímek · ") << QPointF(10, 80);
+        QTest::newRow("day count") << QStringLiteral("uplynulo 123456 dní") << QPointF(217, 80);
+        QTest::newRow("label at the left edge") << QStringLiteral("Jupiter") << QPointF(-3, 5);
+        QTest::newRow("message line")
+            << QStringLiteral("Ganymed: 7,155 dne, 1 070 400 km") << QPointF(10, 10);
+        QTest::newRow("diacritics")
+            << QStringLiteral("Měsíc – úhel ů ř č ž ý á í é") << QPointF(333, 47);
+    }
+    void laidOutGlyphsDrawLikeDrawText() {
+        QFETCH(QString, text);
+        QFETCH(QPointF, at);
+        const std::string utf8 = text.toStdString();
+        TGlyphCache glyphs;
+        const auto draw = [&](TGlyphCache* cache) {
+            QImage img(W, H, QImage::Format_RGB32);
+            img.fill(Qt::black);
+            QPainter painter(&img);
+            painter.setFont(MessageFont());
+            TQtCanvas canvas(painter, img.size(), img.size());
+            canvas.SetGlyphCache(cache);
+            canvas.SetFontColor(clWhite);
+            canvas.TextOut(static_cast<int64_t>(at.x()), static_cast<int64_t>(at.y()), utf8);
+            return img;
+        };
+        const QImage fresh = draw(nullptr);
+        QVERIFY(fresh != QImage(W, H, QImage::Format_RGB32));
+        QCOMPARE(draw(&glyphs), fresh);  // drawn afresh, remembered
+        QCOMPARE(draw(&glyphs), fresh);  // laid out now
+        QCOMPARE(draw(&glyphs), fresh);  // from the cache
+    }
+
+    void statusInPartsIsTheWholeLine_data() {
+        QTest::addColumn<int>("centre");
+        QTest::addColumn<double>("days");
+        QTest::addColumn<bool>("running");
+        QTest::newRow("free centre, first day") << -1 << 1.0 << true;
+        QTest::newRow("Earth followed, many days") << 2 << 123456.0 << true;
+        QTest::newRow("backwards") << 4 << -4321.0 << true;
+        QTest::newRow("paused") << 5 << 2.0 << false;
+    }
+    void statusInPartsIsTheWholeLine() {
+        QFETCH(int, centre);
+        QFETCH(double, days);
+        QFETCH(bool, running);
+        const QImage probe(1, 1, QImage::Format_RGB32);
+        const QFontMetrics metrics(MessageFont(), &probe);
+        TMeasureCache cached(metrics);
+        const TTextMeasure parts = [&](std::string_view t) { return cached(t); };
+        const TTextMeasure whole = [&](std::string_view t) {
+            TTextExtent e = MeasureText(metrics, t);
+            e.Advance = -1;
+            return e;
+        };
+        std::mt19937 random(7);
+        TState s;
+        FormCreate(s, random);
+        FormResize(s, W, H);
+        s.Running = running;
+        s.Status.ElapsedDays = days;
+        if (centre >= 0) s.CentreName = s.Planets[static_cast<size_t>(centre)].Name;
+        int partTexts = 0;
+        int wholeTexts = 0;
+        TGlyphCache glyphs;
+        const QImage inParts = PaintFrame(s, parts, &glyphs, &partTexts);
+        const QImage inOne = PaintFrame(s, whole, nullptr, &wholeTexts);
+        // Where the font gives fractional advances the line stays whole, and there is nothing
+        // to compare.
+        if (partTexts == wholeTexts) QSKIP("the font places glyphs between pixels");
+        QCOMPARE(partTexts, wholeTexts + 2);
+        QCOMPARE(inParts, inOne);
+    }
+};
+
+QTEST_MAIN(TestTextCache)
+#include "test_textcache.moc"
