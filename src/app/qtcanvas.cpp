@@ -148,14 +148,15 @@ int32_t TQtCanvas::ScreenHeight() const { return screen_.height(); }
 
 TTextExtent MeasureText(const QFontMetrics& metrics, std::string_view text) {
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    QRect r(0, 0, metrics.horizontalAdvance(line), metrics.height());
+    // The layout's advance is a sum of 64ths of a pixel; QFontMetrics rounds it halves up.
+    const auto advance =
+        static_cast<int32_t>(std::lround(QFontMetricsF(metrics).horizontalAdvance(line) * 64.0));
+    const int whole = (advance + 32) >> 6;
+    QRect r(0, 0, whole, metrics.height());
     r = r.united(metrics.boundingRect(line).translated(0, metrics.ascent()));
     // Antialiased glyph edges and hinting may reach a pixel past the ink box.
     constexpr int Slack = 2;
-    // The advance is whole only where the font puts glyphs on whole pixels, which the caller
-    // knows (TMeasureCache).
-    return {r.left() - Slack, r.top() - Slack, r.right() + Slack, r.bottom() + Slack,
-            metrics.horizontalAdvance(line)};
+    return {r.left() - Slack, r.top() - Slack, r.right() + Slack, r.bottom() + Slack, advance};
 }
 
 void TQtCanvas::EmitClip(int32_t l, int32_t t, int32_t r, int32_t b) {

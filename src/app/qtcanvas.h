@@ -72,8 +72,8 @@ QFont ScaledFont(const QFont& normal, double scale);
 QColor ToQColor(TColor color);
 
 // The extent of one line of text in the font of `metrics`, as the Qt canvas draws it: the
-// advance box and the glyphs' ink, with room for antialiasing; its Advance is the rounded one
-// (TMeasureCache says whether it is exact).
+// advance box and the glyphs' ink, with room for antialiasing, and the layout's advance in 64ths
+// of a pixel.
 TTextExtent MeasureText(const QFontMetrics& metrics, std::string_view text);
 
 // Paints a recorded frame: everything, or just the damaged rectangles (ReplayDamage); text

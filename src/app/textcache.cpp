@@ -13,20 +13,13 @@ constexpr size_t MaxTexts = 512;
 
 }  // namespace
 
-TMeasureCache::TMeasureCache(const QFontMetrics& metrics) : metrics_(metrics) {
-    // Whether the font puts glyphs on whole pixels (hinted advances): a sample of letters,
-    // digits and spaces then advances by a whole number of pixels.
-    const qreal advance =
-        QFontMetricsF(metrics).horizontalAdvance(QStringLiteral("uplynulo 1234567890 dní · ms"));
-    wholeAdvances_ = advance == std::floor(advance);
-}
+TMeasureCache::TMeasureCache(const QFontMetrics& metrics) : metrics_(metrics) {}
 
 TTextExtent TMeasureCache::operator()(std::string_view text) {
     key_.assign(text);
     if (const auto it = extents_.find(key_); it != extents_.end()) return it->second;
     if (extents_.size() >= MaxTexts) extents_.clear();
-    TTextExtent extent = MeasureText(metrics_, text);
-    if (!wholeAdvances_) extent.Advance = -1;
+    const TTextExtent extent = MeasureText(metrics_, text);
     extents_.emplace(key_, extent);
     return extent;
 }

@@ -22,7 +22,6 @@ public:
 
 private:
     QFontMetrics metrics_;
-    bool wholeAdvances_ = false;
     std::string key_;  // the looked-up text, reused so a hit allocates nothing
     std::unordered_map<std::string, TTextExtent> extents_;
 };

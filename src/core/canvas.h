@@ -41,6 +41,13 @@ public:
     virtual void Unclip() {}
     // One line of UTF-8 text with its top-left corner at (x, y), in the font colour.
     virtual void TextOut(int64_t x, int64_t y, std::string_view text) = 0;
+    // The same with the corner `sixtyFourths` / 64 of a pixel right of x (0 to 63): where a
+    // line drawn in parts continues, as TextAdvance tells. Only a canvas that gives advances
+    // is asked for a shift, so the others draw at x.
+    virtual void TextOutShifted(int64_t x, int64_t y, int32_t sixtyFourths, std::string_view text) {
+        (void)sixtyFourths;
+        TextOut(x, y, text);
+    }
     // The size of the text drawn and measured from now on, as a multiple of the normal size.
     virtual void SetTextScale(double scale) { textScale_ = scale; }
     double TextScale() const { return textScale_; }
@@ -60,9 +67,10 @@ public:
     virtual int64_t TextHeight() const {
         return textScale_ == 1.0 ? 13 : static_cast<int64_t>(std::ceil(13.0 * textScale_));
     }
-    // How far the pen moves over one line of text, in whole pixels, where the platform places
-    // every glyph on a whole pixel (so text drawn in parts that meet at spaces falls where the
-    // whole line does); -1 where it does not know or does not.
+    // How far the pen moves over one line of text, in 64ths of a pixel, exactly as the
+    // platform's text layout adds the glyphs' advances up, so that text drawn in parts that
+    // meet at spaces (where nothing is kerned) falls where the whole line puts it; -1 where the
+    // platform does not know.
     virtual int64_t TextAdvance(std::string_view text) const {
         (void)text;
         return -1;

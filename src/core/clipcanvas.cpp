@@ -141,9 +141,16 @@ double TClippingCanvas::TextReachX(std::string_view text) const {
 double TClippingCanvas::TextReachY() const { return static_cast<double>(TextHeight()); }
 
 void TClippingCanvas::TextOut(int64_t x, int64_t y, std::string_view text) {
+    TextOutShifted(x, y, 0, text);
+}
+
+void TClippingCanvas::TextOutShifted(int64_t x, int64_t y, int32_t sixtyFourths,
+                                     std::string_view text) {
     FlushLines();
     if (text.empty()) return;
-    const double left = static_cast<double>(x);
+    // A 64th is exact in a double, and so is its sum with any coordinate that can reach the
+    // surface.
+    const double left = static_cast<double>(x) + std::clamp(sixtyFourths, 0, 63) / 64.0;
     const double top = static_cast<double>(y);
     if (top > clip_.bottom || left > clip_.right || top + TextReachY() < clip_.top) return;
     // The width is asked only for text that starts left of the surface: measuring a line

@@ -36,6 +36,7 @@ public:
              int64_t y4) override;
     void EndLines() override;
     void TextOut(int64_t x, int64_t y, std::string_view text) override;
+    void TextOutShifted(int64_t x, int64_t y, int32_t sixtyFourths, std::string_view text) override;
     void ClipTo(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void Unclip() override;
 

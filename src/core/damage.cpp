@@ -64,7 +64,7 @@ bool SameMoved(const TDisplayList& shown, const TDrawEntry& a, const TDisplayLis
         }
         case TDrawKind::Text:
             return a.Coords[0] + dx == b.Coords[0] && a.Coords[1] + dy == b.Coords[1] &&
-                   std::memcmp(a.Coords + 2, b.Coords + 2, 4 * sizeof a.Coords[0]) == 0 &&
+                   std::memcmp(a.Coords + 2, b.Coords + 2, 6 * sizeof a.Coords[0]) == 0 &&
                    shown.TextOf(a) == next.TextOf(b);
     }
     return false;

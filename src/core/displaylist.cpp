@@ -168,12 +168,19 @@ void TRecordingCanvas::Pie(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64
 }
 
 void TRecordingCanvas::TextOut(int64_t x, int64_t y, std::string_view text) {
+    TextOutShifted(x, y, 0, text);
+}
+
+void TRecordingCanvas::TextOutShifted(int64_t x, int64_t y, int32_t sixtyFourths,
+                                      std::string_view text) {
+    sixtyFourths = std::clamp(sixtyFourths, 0, 63);
     const size_t index = out_.Entries.size();
     TDrawEntry& e = Add(TDrawKind::Text);
     e.Font = font_;
     e.Coords[0] = x;
     e.Coords[1] = y;
     e.Coords[6] = ScaleCode(TextScale());
+    e.Coords[7] = sixtyFourths;
     e.First = static_cast<uint32_t>(out_.Text.size());
     e.Count = static_cast<uint32_t>(text.size());
     out_.Text.append(text);
@@ -197,8 +204,9 @@ void TRecordingCanvas::TextOut(int64_t x, int64_t y, std::string_view text) {
     e.Coords[5] = ext.Bottom;
     const int64_t ox = Clamp(x, -TextReach, TextReach);
     const int64_t oy = Clamp(y, -TextReach, TextReach);
-    e.Box =
-        BoxWithin(ox + ext.Left, oy + ext.Top, ox + ext.Right, oy + ext.Bottom, 0, width_, height_);
+    // A shifted line reaches at most a pixel further right.
+    e.Box = BoxWithin(ox + ext.Left, oy + ext.Top, ox + ext.Right + (sixtyFourths > 0 ? 1 : 0),
+                      oy + ext.Bottom, 0, width_, height_);
 }
 
 bool EntryTouches(const TDisplayList& list, const TDrawEntry& e, const TPixelRect& rect) {
@@ -243,7 +251,11 @@ void ReplayEntry(TCanvas& canvas, const TDisplayList& list, const TDrawEntry& e)
             if (const double scale = EntryTextScale(e); scale != canvas.TextScale()) {
                 canvas.SetTextScale(scale);
             }
-            canvas.TextOut(c[0], c[1], list.TextOf(e));
+            if (c[7] != 0) {
+                canvas.TextOutShifted(c[0], c[1], static_cast<int32_t>(c[7]), list.TextOf(e));
+            } else {
+                canvas.TextOut(c[0], c[1], list.TextOf(e));
+            }
             return;
     }
 }

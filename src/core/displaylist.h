@@ -23,7 +23,7 @@ struct TTextExtent {
     int32_t Top = 0;
     int32_t Right = 0;
     int32_t Bottom = 0;
-    // TCanvas::TextAdvance: the pen's move in whole pixels, or -1.
+    // TCanvas::TextAdvance: the pen's move in 64ths of a pixel, or -1.
     int32_t Advance = -1;
 };
 // Supplied by the platform layer, which knows the font.
@@ -44,7 +44,8 @@ struct TDrawEntry {
     TColor Brush = 0;
     TColor Font = 0;
     // Rectangle, Ellipse: x1, y1, x2, y2; Pie: all eight; Text: x, y, the four sides of its
-    // measured extent and its size in thousandths of the normal one (0 for the normal size);
+    // measured extent, its size in thousandths of the normal one (0 for the normal size) and
+    // how many 64ths of a pixel it lies right of x (TCanvas::TextOutShifted);
     // Polyline: the least x and y and the greatest of its points.
     int64_t Coords[8] = {};
     // Polyline: its points in the list's Points; Text: its bytes in the list's Text.
@@ -111,6 +112,7 @@ public:
     void Pie(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3, int64_t x4,
              int64_t y4) override;
     void TextOut(int64_t x, int64_t y, std::string_view text) override;
+    void TextOutShifted(int64_t x, int64_t y, int32_t sixtyFourths, std::string_view text) override;
     int32_t ScreenWidth() const override { return screenWidth_; }
     int32_t ScreenHeight() const override { return screenHeight_; }
     // Labels are placed by the width the platform's font gives them.

@@ -161,23 +161,30 @@ void PaintStatus(TCanvas& canvas, TState& s) {
     // On a narrow surface the line wraps upwards from where its one row would stand, and keeps
     // clear of the page's controls.
     const int64_t width = int64_t{s.SurfaceWidth} - s.Touch.RightInset - 2 * StatusLeft;
-    const int64_t rows = RowCount(canvas, line.Text, width, Separator);
+    // Where the platform tells the advances, the line is drawn in three parts: a tick that
+    // passes a day measures, shapes and repaints just the middle. The parts meet at spaces,
+    // where nothing is kerned, and each starts where the whole line's layout puts its first
+    // glyph, to the 64th of a pixel, so the pixels are the whole line's.
+    const int64_t head = canvas.TextAdvance(line.Head);
+    const int64_t middle = head < 0 ? -1 : canvas.TextAdvance(line.Middle);
+    const int64_t tail = middle < 0 ? -1 : canvas.TextAdvance(line.Tail);
+    // A line whose advance leaves room for any overhang fits without measuring it whole.
+    constexpr int64_t Overhang = 16;
+    const bool parts = tail >= 0;
+    const int64_t rows = parts && (head + middle + tail) / 64 + Overhang <= width
+                             ? 1
+                             : RowCount(canvas, line.Text, width, Separator);
     const int64_t rowStep = ScaledTextLength(canvas, StatusRowStep);
     int64_t y = int64_t{s.SurfaceHeight} - s.Touch.BottomInset -
                 ScaledTextLength(canvas, StatusRise) - (rows - 1) * rowStep;
-    if (rows == 1) {
-        // One row is drawn in three parts where the platform places glyphs on whole pixels, so
-        // a tick that passes a day measures, shapes and repaints just the middle; the parts
-        // meet at spaces, where nothing is kerned, and so fall exactly where the whole line
-        // puts them.
-        const int64_t head = canvas.TextAdvance(line.Head);
-        const int64_t middle = head < 0 ? -1 : canvas.TextAdvance(line.Middle);
-        if (middle >= 0) {
-            canvas.TextOut(StatusLeft, y, line.Head);
-            canvas.TextOut(StatusLeft + head, y, line.Middle);
-            canvas.TextOut(StatusLeft + head + middle, y, line.Tail);
-            return;
-        }
+    if (parts && rows == 1) {
+        const auto shifted = [&](int64_t at, std::string_view text) {
+            canvas.TextOutShifted(StatusLeft + at / 64, y, static_cast<int32_t>(at % 64), text);
+        };
+        canvas.TextOut(StatusLeft, y, line.Head);
+        shifted(head, line.Middle);
+        shifted(head + middle, line.Tail);
+        return;
     }
     ForEachRow(
         canvas, line.Text, width,

@@ -1,5 +1,6 @@
 // Text drawn from the caches is the text drawn afresh: laid-out glyphs give the pixels that
-// drawText gives, and the status line drawn in parts gives the pixels of the whole line.
+// drawText gives, also between pixels, and the status line drawn in parts, each part where the
+// whole line's layout puts it, gives the pixels of the whole line.
 
 #include <QImage>
 #include <QPainter>
@@ -49,18 +50,24 @@ private slots:
     void laidOutGlyphsDrawLikeDrawText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QPointF>("at");
+        QTest::addColumn<int>("shift");  // 64ths of a pixel
         QTest::newRow("status head")
-            << QStringLiteral("Země ve středu · 1.0 dne/snímek · ") << QPointF(10, 80);
-        QTest::newRow("day count") << QStringLiteral("uplynulo 123456 dní") << QPointF(217, 80);
-        QTest::newRow("label at the left edge") << QStringLiteral("Jupiter") << QPointF(-3, 5);
+            << QStringLiteral("Země ve středu · 1.0 dne/snímek · ") << QPointF(10, 80) << 0;
+        QTest::newRow("day count") << QStringLiteral("uplynulo 123456 dní") << QPointF(217, 80)
+                                   << 37;
+        QTest::newRow("status tail")
+            << QStringLiteral(" · interval 50 ms · měřítko 0,0001330 · h – nápověda")
+            << QPointF(402, 80) << 1;
+        QTest::newRow("label at the left edge") << QStringLiteral("Jupiter") << QPointF(-3, 5) << 0;
         QTest::newRow("message line")
-            << QStringLiteral("Ganymed: 7,155 dne, 1 070 400 km") << QPointF(10, 10);
+            << QStringLiteral("Ganymed: 7,155 dne, 1 070 400 km") << QPointF(10, 10) << 63;
         QTest::newRow("diacritics")
-            << QStringLiteral("Měsíc – úhel ů ř č ž ý á í é") << QPointF(333, 47);
+            << QStringLiteral("Měsíc – úhel ů ř č ž ý á í é") << QPointF(333, 47) << 32;
     }
     void laidOutGlyphsDrawLikeDrawText() {
         QFETCH(QString, text);
         QFETCH(QPointF, at);
+        QFETCH(int, shift);
         const std::string utf8 = text.toStdString();
         TGlyphCache glyphs;
         const auto draw = [&](TGlyphCache* cache) {
@@ -71,7 +78,8 @@ private slots:
             TQtCanvas canvas(painter, img.size(), img.size());
             canvas.SetGlyphCache(cache);
             canvas.SetFontColor(clWhite);
-            canvas.TextOut(static_cast<int64_t>(at.x()), static_cast<int64_t>(at.y()), utf8);
+            canvas.TextOutShifted(static_cast<int64_t>(at.x()), static_cast<int64_t>(at.y()),
+                                  shift, utf8);
             return img;
         };
         const QImage fresh = draw(nullptr);
@@ -115,9 +123,6 @@ private slots:
         TGlyphCache glyphs;
         const QImage inParts = PaintFrame(s, parts, &glyphs, &partTexts);
         const QImage inOne = PaintFrame(s, whole, nullptr, &wholeTexts);
-        // Where the font gives fractional advances the line stays whole, and there is nothing
-        // to compare.
-        if (partTexts == wholeTexts) QSKIP("the font places glyphs between pixels");
         QCOMPARE(partTexts, wholeTexts + 2);
         QCOMPARE(inParts, inOne);
     }
