@@ -23,7 +23,13 @@ Module.orbitrax = (function () {
   }
 
   let canvas = null;
-  let ctx = null;
+  let ctx = null;        // what the replay draws on: the hidden canvas while it replays
+  let screenCtx = null;  // the page's canvas
+  // Every paint is drawn on a hidden canvas of the same size, unclipped, and copied from
+  // there: the browser draws antialiased edges a shade differently under a clip, so a repaint
+  // of a few rectangles clipped to them would not give the pixels of a whole repaint.
+  let hidden = null;
+  let hiddenCtx = null;
   let ratio = 1;
   let ascent = 10;
   let lineHeight = 13;
@@ -56,9 +62,17 @@ Module.orbitrax = (function () {
 
   // One frame: the opcodes of webcanvas.h. Whole-pixel coordinates name the pixel's top-left
   // corner, so one-pixel lines run through pixel centres, half a pixel further.
-  function replay(opsPtr, count, textPtr, textLength) {
+  function replay(opsPtr, count, textPtr, textLength, whole) {
     const ops = HEAPF64.subarray(opsPtr >> 3, (opsPtr >> 3) + count);
     const bytes = HEAPU8.subarray(textPtr, textPtr + textLength);
+    if (hidden.width !== canvas.width || hidden.height !== canvas.height) {
+      hidden.width = canvas.width;
+      hidden.height = canvas.height;
+    }
+    ctx = hiddenCtx;
+    // The rectangle being repainted, in pixels of the backing store; all of it when the frame
+    // names none.
+    let area = whole ? [0, 0, canvas.width, canvas.height] : null;
     ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
     ctx.lineWidth = 1;
     ctx.font = Font;
@@ -80,9 +94,13 @@ Module.orbitrax = (function () {
         case 2: {  // rectangle
           const pen = ops[i + 1], brush = ops[i + 2];
           const x = ops[i + 3], y = ops[i + 4], w = ops[i + 5], h = ops[i + 6];
-          if (brush >= 0) {
+          if (brush >= 0 && area !== null) {
+            // Only the part within the area: a rectangle's fill is exact however it is cut,
+            // and the background fills the whole surface.
+            const l = Math.max(x, area[0] / ratio), t = Math.max(y, area[1] / ratio);
+            const r = Math.min(x + w, area[2] / ratio), b = Math.min(y + h, area[3] / ratio);
             ctx.fillStyle = css(brush);
-            ctx.fillRect(x, y, w, h);
+            if (r > l && b > t) ctx.fillRect(l, t, r - l, b - t);
           }
           if (pen !== brush) {
             ctx.strokeStyle = css(pen);
@@ -125,20 +143,16 @@ Module.orbitrax = (function () {
           i += 6;
           break;
         }
-        case 6: {  // clip, widened to whole pixels of the backing store so no edge blends
-          const l = Math.floor(ops[i + 1] * ratio) / ratio, t = Math.floor(ops[i + 2] * ratio) / ratio;
-          const r = Math.ceil((ops[i + 1] + ops[i + 3]) * ratio) / ratio;
-          const b = Math.ceil((ops[i + 2] + ops[i + 4]) * ratio) / ratio;
-          ctx.save();
-          ctx.beginPath();
-          ctx.rect(l, t, r - l, b - t);
-          ctx.clip();
+        case 6:  // clip: what follows is drawn for this area, widened to whole pixels of the
+                 // backing store
+          area = [Math.floor(ops[i + 1] * ratio), Math.floor(ops[i + 2] * ratio),
+                  Math.ceil((ops[i + 1] + ops[i + 3]) * ratio),
+                  Math.ceil((ops[i + 2] + ops[i + 4]) * ratio)];
           i += 5;
           break;
-        }
-        case 7:  // unclip
-          ctx.restore();
-          ctx.font = fontAt(textScale);  // the restore took back a size set within the clip
+        case 7:  // unclip: the area goes onto the page's canvas
+          show(area);
+          area = null;
           i += 1;
           break;
         case 8:  // text size
@@ -148,29 +162,27 @@ Module.orbitrax = (function () {
           i += 2;
           break;
         default:
-          return;  // never written by the program
+          i = count;  // never written by the program
       }
     }
+    if (area !== null) show(area);
+    ctx = screenCtx;
   }
 
-  // Moves the canvas's pixels by (dx, dy) CSS pixels, a copy of the canvas onto itself; what
-  // comes into view is repainted by the program right after.
-  function scroll(dx, dy) {
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.imageSmoothingEnabled = false;
-    ctx.globalCompositeOperation = 'copy';
-    ctx.drawImage(canvas, dx * ratio, dy * ratio);
-    ctx.restore();
+  // Copies an area, in pixels of the backing store, from the hidden canvas onto the page's.
+  function show(area) {
+    const w = area[2] - area[0], h = area[3] - area[1];
+    if (w <= 0 || h <= 0) return;
+    screenCtx.save();
+    screenCtx.setTransform(1, 0, 0, 1, 0, 0);
+    screenCtx.imageSmoothingEnabled = false;
+    screenCtx.drawImage(hidden, area[0], area[1], w, h, area[0], area[1], w, h);
+    screenCtx.restore();
   }
 
-  // Whether a CSS pixel is a whole number of the canvas's pixels: only then does a move by
-  // whole CSS pixels keep every pixel as a fresh paint would draw it.
-  function wholeRatio() {
-    return Number.isInteger(ratio);
-  }
-
+  // The paint the program asked for, once: a paint asked for no damage repaints everything.
   function paintNow() {
+    if (!paintPending) return;
     paintPending = false;
     Module._web_paint();
   }
@@ -393,7 +405,9 @@ Module.orbitrax = (function () {
 
   function start(target) {
     canvas = target;
-    ctx = canvas.getContext('2d', { alpha: false });
+    ctx = screenCtx = canvas.getContext('2d', { alpha: false });
+    hidden = document.createElement('canvas');
+    hiddenCtx = hidden.getContext('2d', { alpha: false });
     decoder = new TextDecoder();
     ctx.font = Font;
     const metrics = ctx.measureText('ĚŠČŘŽÝÁÍÉ');
@@ -414,9 +428,9 @@ Module.orbitrax = (function () {
     start: start,
     // What the program asks of the page.
     replay: replay,
-    scroll: scroll,
-    wholeRatio: wholeRatio,
     requestPaint: requestPaint,
+    // For tests: the paint the program asked for, made now instead of at the next frame.
+    paintPending: paintNow,
     scheduleTick: scheduleTick,
     cancelTick: cancelTick,
     armWake: armWake,

@@ -24,9 +24,11 @@
 #include "probe.h"
 #include "webcanvas.h"
 
-// What the page's script does for the program (glue.js).
-EM_JS(void, ReplayFrame, (const double* ops, int32_t count, const char* text, int32_t length),
-      { Module.orbitrax.replay(ops, count, text, length); });
+// What the page's script does for the program (glue.js). `whole`: the frame is replayed
+// whole, not rectangle by rectangle.
+EM_JS(void, ReplayFrame,
+      (const double* ops, int32_t count, const char* text, int32_t length, int32_t whole),
+      { Module.orbitrax.replay(ops, count, text, length, whole !== 0); });
 EM_JS(void, JsRequestPaint, (), { Module.orbitrax.requestPaint(); });
 EM_JS(void, JsScheduleTick, (double ms), { Module.orbitrax.scheduleTick(ms); });
 EM_JS(void, JsCancelTick, (), { Module.orbitrax.cancelTick(); });
@@ -50,11 +52,6 @@ EM_JS(void, JsMeasureText, (const char* text, int32_t length, int32_t* out),
 EM_JS(void, JsMeasureScaledText, (const char* text, int32_t length, double scale, int32_t* out),
       { Module.orbitrax.measure(UTF8ToString(text, length), out, scale); });
 
-// Moves the canvas's pixels by (dx, dy) (a self-copy).
-EM_JS(void, JsScroll, (int32_t dx, int32_t dy), { Module.orbitrax.scroll(dx, dy); });
-// Whether the canvas's pixels are whole CSS pixels, so a move of the canvas is exact.
-EM_JS(int32_t, JsWholeRatio, (), { return Module.orbitrax.wholeRatio() ? 1 : 0; });
-
 extern "C" void web_paint();
 
 namespace {
@@ -70,7 +67,10 @@ constexpr std::string_view PictureEncodeFailure = "prohlížeč obrázek nevytvo
 class TWebHost : public TPresenterHost {
 public:
     void Repaint(const TDamage& damage, TWhen when) override;
-    bool CanScroll() const override { return JsWholeRatio() != 0; }
+    // The browser draws antialiased lines and discs a shade differently at another place on
+    // the canvas, so moved pixels are not what a fresh paint there would give: a followed
+    // body repaints everything.
+    bool CanScroll() const override { return false; }
     bool TickActive() const override { return tickActive; }
     int32_t TickInterval() const override { return tickInterval; }
     int64_t TickRemainingMs() const override {
@@ -135,8 +135,7 @@ struct TWebApp {
 
 TWebApp* app = nullptr;
 
-void TWebHost::Repaint(const TDamage& damage, TWhen when) {
-    if (damage.Scrolls()) JsScroll(damage.ScrollX, damage.ScrollY);
+void TWebHost::Repaint(const TDamage&, TWhen when) {
     if (when == TWhen::Now) {
         web_paint();
     } else {
@@ -187,6 +186,19 @@ TMouseButton ButtonOf(int32_t domButton) {
     }
 }
 
+// Turns the damaged part of a recorded frame into the canvas's calls and has the page make them.
+void PaintOnCanvas(const TDisplayList& list, const TDamage& damage) {
+    const TState& s = app->presenter.State();
+    app->commands.Clear();
+    {
+        TWebCanvas canvas(app->commands, s.SurfaceWidth, s.SurfaceHeight, 0, 0);
+        ReplayDamage(canvas, list, damage);
+    }
+    ReplayFrame(app->commands.ops.data(), static_cast<int32_t>(app->commands.ops.size()),
+                app->commands.text.data(), static_cast<int32_t>(app->commands.text.size()),
+                damage.Everything ? 1 : 0);
+}
+
 }  // namespace
 
 extern "C" {
@@ -230,15 +242,17 @@ EMSCRIPTEN_KEEPALIVE void web_resize(int32_t width, int32_t height, int32_t scre
 
 // Paints what the presenter asked for: the damaged rectangles of the frame, or all of it.
 EMSCRIPTEN_KEEPALIVE void web_paint() {
-    const TState& s = app->presenter.State();
     const TPaintJob job = app->presenter.PaintRequested(TClock::now());
-    app->commands.Clear();
-    {
-        TWebCanvas canvas(app->commands, s.SurfaceWidth, s.SurfaceHeight, 0, 0);
-        ReplayDamage(canvas, *job.List, *job.Damage);
-    }
-    ReplayFrame(app->commands.ops.data(), static_cast<int32_t>(app->commands.ops.size()),
-                app->commands.text.data(), static_cast<int32_t>(app->commands.text.size()));
+    PaintOnCanvas(*job.List, *job.Damage);
+}
+
+// Paints the frame on the canvas whole, as a fresh surface would show it: the page's tests
+// compare it with what the moves and partial repaints left there.
+EMSCRIPTEN_KEEPALIVE void web_paint_whole() {
+    if (app == nullptr || app->presenter.Shown() == nullptr) return;
+    TDamage everything;
+    everything.Everything = true;
+    PaintOnCanvas(*app->presenter.Shown(), everything);
 }
 
 // The tick timer's timeout; the next one is scheduled here, as a repeating timer would: a

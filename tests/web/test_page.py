@@ -72,6 +72,21 @@ let h = 0;
 for (let i = 0; i < d.length; ++i) h = (Math.imul(h, 31) + d[i]) | 0;
 return h;
 """
+# The canvas as the partial repaints left it against the same frame painted whole:
+# how many bytes differ, and where the first one lies. Paints first whatever is still pending.
+WHOLE_JS = """
+Module.orbitrax.paintPending();
+const c = document.getElementById('plocha');
+const ctx = c.getContext('2d');
+const left = ctx.getImageData(0, 0, c.width, c.height).data;
+Module._web_paint_whole();
+const whole = ctx.getImageData(0, 0, c.width, c.height).data;
+let n = 0, first = -1;
+for (let i = 0; i < left.length; ++i) {
+  if (left[i] !== whole[i]) { if (first < 0) first = i; ++n; }
+}
+return [n, first < 0 ? null : [(first >> 2) % c.width, Math.floor((first >> 2) / c.width)]];
+"""
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -388,6 +403,29 @@ class Page(unittest.TestCase):
         builder.perform()
         self.wait_for(lambda: self.probe()["centreName"] == "Země", "the click to follow the Earth")
         self.assertTrue(self.probe()["message"].startswith("Země\rVzdálenost od Slunce: 149597850 km"))
+
+    def test_partial_repaints_leave_the_pixels_of_a_whole_repaint(self):
+        # The page repaints only what changed; what that leaves must be the frame painted
+        # afresh, byte for byte: running, following the Earth and then Jupiter fast, with
+        # labels and a message up, zoomed in past the edges, a free centre again; at one, two
+        # and one and a half pixels of the backing store per CSS pixel.
+        steps = [["l"], ["z", Keys.INSERT, Keys.INSERT, Keys.INSERT], ["+", "1"],
+                 ["j", Keys.INSERT, "3"], ["n"], ["x"], ["h"]]
+        for ratio in [1, 2, 1.5]:
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 800, "height": 600, "deviceScaleFactor": ratio, "mobile": False})
+            try:
+                self.load()
+                for keys in steps:
+                    with self.subTest(ratio=ratio, keys=keys):
+                        self.keys(*keys)
+                        for _ in range(5):
+                            time.sleep(0.12)
+                            differing, where = self.driver.execute_script(WHOLE_JS)
+                            self.assertEqual(differing, 0, f"first differing pixel at {where}")
+            finally:
+                self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        self.assertEqual(self.console_errors(), [])
 
     def test_wheel_changes_the_scale_by_ten_percent_a_notch(self):
         self.load()
