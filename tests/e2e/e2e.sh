@@ -348,6 +348,33 @@ xdotool key t
 sleep 0.3
 check "t: back to the schematic motion" posted_since "$lines" 'Schematický pohyb'
 
+# ---- following moves the window's pixels; what the moves and repaints leave is the whole frame
+
+# The Earth followed fast: every tick moves the surface by the origin's step and repaints the
+# rest. Then paused, and the same frame painted whole (the rings hidden and shown again
+# repaint everything): below the message and above the status line nothing may differ.
+xdotool key z Insert Insert Insert
+pause_toggle() { xdotool mousemove $((cx + 300)) $((cy + 200)) click --repeat 2 --delay 80 1; }
+# The motion may still stand from the steps above.
+sleep 0.3
+shot following-0
+sleep 0.3
+shot following-1
+[ "$(differ following-0 following-1 "${body[@]}")" = 0 ] && pause_toggle
+sleep 2
+pause_toggle
+sleep 0.6
+shot following
+xdotool key space
+sleep 0.3
+xdotool key space
+sleep 0.6
+shot following-whole
+n=$(differ following following-whole "${body[@]}")
+check "following: the moved and repainted surface is the frame painted whole ($n px differ)" none "$n"
+pause_toggle  # running again
+xdotool key x
+
 # ---- closing the window ends the program normally
 
 xdotool key alt+F4
