@@ -34,6 +34,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "clipcanvas.h"
@@ -331,6 +332,8 @@ public:
         wakeAt = {};
         paintPending = false;
         pictureAsked = false;
+        scrollX = 0;
+        scrollY = 0;
         screenWidth = 1920;
         screenGiven = 0;
         surface.Clear();
@@ -343,7 +346,16 @@ public:
     }
 
     // The presenter's requests.
-    void Repaint(const TDamage&, TWhen when) override {
+    void Repaint(const TDamage& damage, TWhen when) override {
+        if (damage.Scrolls()) {
+            // The surface's pixels move first, as a window moves them; only ever for a paint
+            // made at once over a surface that shows the frame everywhere.
+            if (when != TWhen::Now || !surfaceKnown) {
+                Fail("a move of the surface that cannot be carried out exactly", {});
+            }
+            scrollX = damage.ScrollX;
+            scrollY = damage.ScrollY;
+        }
         if (when == TWhen::Now) {
             Paint(false);
         } else {
@@ -413,7 +425,10 @@ public:
         CheckEntries(list);
         GeometryCheck(st, list).Run();
         if (surfaceKnown) {
-            const std::string v = DamageViolation(surface, list, *job.Damage);
+            TDamage asked = *job.Damage;
+            asked.ScrollX = std::exchange(scrollX, 0);
+            asked.ScrollY = std::exchange(scrollY, 0);
+            const std::string v = DamageViolation(surface, list, asked);
             if (!v.empty()) Fail(v.c_str(), "after a paint");
         } else if (!job.Damage->Everything) {
             Fail("first frame not painted whole", {});
@@ -439,6 +454,8 @@ public:
     TTime wakeAt{};
     bool paintPending = false;
     bool pictureAsked = false;
+    int32_t scrollX = 0;  // the move asked for with the paint being made
+    int32_t scrollY = 0;
 
 private:
     static TTextExtent Measure(std::string_view text) {

@@ -85,8 +85,49 @@ NO_FUZZER_COVERAGE inline std::string DamageViolation(const TDisplayList& shown,
             return "damage rectangle empty or off the surface";
         }
     }
-    if (!(shown.Basis == next.Basis)) return "a new basis without everything";
     std::vector<TPixelRect> boxes;
+    if (damage.Scrolls()) {
+        // The surface moved: only the origin may have, by exactly the move; what came into
+        // view is repainted, and every entry not repainted is one of the shown list, moved.
+        TFrameBasis moved = shown.Basis;
+        moved.OriginX = next.Basis.OriginX;
+        moved.OriginY = next.Basis.OriginY;
+        int64_t stepX = 0, stepY = 0;
+        if (!(moved == next.Basis) ||
+            __builtin_sub_overflow(next.Basis.OriginX, shown.Basis.OriginX, &stepX) ||
+            __builtin_sub_overflow(next.Basis.OriginY, shown.Basis.OriginY, &stepY) ||
+            stepX != damage.ScrollX || stepY != damage.ScrollY) {
+            return "a move of the surface that is not the origin's";
+        }
+        const int32_t w = next.Basis.Width, h = next.Basis.Height;
+        const int32_t dx = damage.ScrollX, dy = damage.ScrollY;
+        const TPixelRect strips[] = {{0, 0, std::clamp(dx, 0, w), h},
+                                     {std::clamp(w + dx, 0, w), 0, w, h},
+                                     {0, 0, w, std::clamp(dy, 0, h)},
+                                     {0, std::clamp(h + dy, 0, h), w, h}};
+        for (const TPixelRect& strip : strips) {
+            if (!strip.Empty() && !RectsCover(damage.Rects, strip)) {
+                return "a strip that came into view is not repainted";
+            }
+        }
+        // The diff may pair entries a few places apart (one frame has an entry the other
+        // has not).
+        constexpr size_t Reach = 4;
+        for (size_t j = 0; j < next.Entries.size(); ++j) {
+            boxes.clear();
+            AddEntryBoxes(next, next.Entries[j], boxes);
+            bool covered = true;
+            for (const TPixelRect& b : boxes) covered = covered && RectsCover(damage.Rects, b);
+            if (covered) continue;
+            bool twin = false;
+            for (size_t i = j > Reach ? j - Reach : 0; i <= j + Reach && !twin; ++i) {
+                twin = SameEntryMoved(shown, i, next, j, dx, dy);
+            }
+            if (!twin) return "a changed entry reaches outside the damage of a move";
+        }
+        return {};
+    }
+    if (!(shown.Basis == next.Basis)) return "a new basis without everything";
     const size_t n = std::max(shown.Entries.size(), next.Entries.size());
     for (size_t i = 0; i < n; ++i) {
         const bool inShown = i < shown.Entries.size();

@@ -32,6 +32,13 @@ bool FillsSurface(const TDrawEntry& e, int64_t width, int64_t height) {
            std::max(c[0], c[2]) >= width && std::max(c[1], c[3]) >= height;
 }
 
+// Whether `a` moved by `d` is `b`; a sum beyond 64 bits is not (a saturated coordinate far off
+// the surface).
+bool MovedTo(int64_t a, int64_t d, int64_t b) {
+    int64_t sum = 0;
+    return !__builtin_add_overflow(a, d, &sum) && sum == b;
+}
+
 // Whether entry `a` of `shown`, moved by (dx, dy), is entry `b` of `next`.
 bool SameMoved(const TDisplayList& shown, const TDrawEntry& a, const TDisplayList& next,
                const TDrawEntry& b, int64_t dx, int64_t dy) {
@@ -48,7 +55,7 @@ bool SameMoved(const TDisplayList& shown, const TDrawEntry& a, const TDisplayLis
             const auto pa = shown.PointsOf(a);
             const auto pb = next.PointsOf(b);
             for (size_t k = 0; k < pa.size(); ++k) {
-                if (pa[k].x + dx != pb[k].x || pa[k].y + dy != pb[k].y) return false;
+                if (!MovedTo(pa[k].x, dx, pb[k].x) || !MovedTo(pa[k].y, dy, pb[k].y)) return false;
             }
             return true;
         }
@@ -57,13 +64,15 @@ bool SameMoved(const TDisplayList& shown, const TDrawEntry& a, const TDisplayLis
         case TDrawKind::Pie: {
             const int n = a.Kind == TDrawKind::Pie ? 8 : 4;
             for (int k = 0; k < n; k += 2) {
-                if (a.Coords[k] + dx != b.Coords[k] || a.Coords[k + 1] + dy != b.Coords[k + 1])
+                if (!MovedTo(a.Coords[k], dx, b.Coords[k]) ||
+                    !MovedTo(a.Coords[k + 1], dy, b.Coords[k + 1])) {
                     return false;
+                }
             }
             return true;
         }
         case TDrawKind::Text:
-            return a.Coords[0] + dx == b.Coords[0] && a.Coords[1] + dy == b.Coords[1] &&
+            return MovedTo(a.Coords[0], dx, b.Coords[0]) && MovedTo(a.Coords[1], dy, b.Coords[1]) &&
                    std::memcmp(a.Coords + 2, b.Coords + 2, 6 * sizeof a.Coords[0]) == 0 &&
                    shown.TextOf(a) == next.TextOf(b);
     }
@@ -220,12 +229,22 @@ bool OnlyOriginMoved(const TFrameBasis& a, const TFrameBasis& b) {
     moved.OriginX = b.OriginX;
     moved.OriginY = b.OriginY;
     if (!(moved == b)) return false;
-    const int64_t dx = Clamp(b.OriginX, -Reach, Reach) - Clamp(a.OriginX, -Reach, Reach);
-    const int64_t dy = Clamp(b.OriginY, -Reach, Reach) - Clamp(a.OriginY, -Reach, Reach);
-    return std::llabs(dx) < b.Width && std::llabs(dy) < b.Height;
+    int64_t dx = 0;
+    int64_t dy = 0;
+    if (__builtin_sub_overflow(b.OriginX, a.OriginX, &dx) ||
+        __builtin_sub_overflow(b.OriginY, a.OriginY, &dy)) {
+        return false;
+    }
+    return dx > -int64_t{b.Width} && dx < b.Width && dy > -int64_t{b.Height} && dy < b.Height;
 }
 
 }  // namespace
+
+bool SameEntryMoved(const TDisplayList& shown, size_t i, const TDisplayList& next, size_t j,
+                    int32_t dx, int32_t dy) {
+    return i < shown.Entries.size() && j < next.Entries.size() &&
+           SameMoved(shown, shown.Entries[i], next, next.Entries[j], dx, dy);
+}
 
 TPixelRect MovedWithin(const TPixelRect& r, int32_t dx, int32_t dy, int32_t width, int32_t height) {
     if (r.Empty()) return {};

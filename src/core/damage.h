@@ -62,6 +62,10 @@ void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TP
 // that wastes the least area until at most `maxRects` are left.
 void MergeRects(std::vector<TPixelRect>& rects, size_t maxRects);
 
+// Whether entry `i` of `shown`, moved by (dx, dy), draws what entry `j` of `next` draws.
+bool SameEntryMoved(const TDisplayList& shown, size_t i, const TDisplayList& next, size_t j,
+                    int32_t dx, int32_t dy);
+
 // `r` moved by (dx, dy) and cut to a surface of width x height; empty when nothing is left.
 TPixelRect MovedWithin(const TPixelRect& r, int32_t dx, int32_t dy, int32_t width, int32_t height);
 
