@@ -20,7 +20,10 @@ TQtCanvas::TQtCanvas(QPainter& painter, QSize surface, QSize screen)
       painter_(painter),
       screen_(screen),
       metrics_(painter.fontMetrics()),
-      normalFont_(painter.font()) {}
+      normalFont_(painter.font()) {
+    // Aliased cosmetic lines: each segment lights its own pixels.
+    CutLinesAtClip();
+}
 
 TQtCanvas::~TQtCanvas() {
     FlushLines();

@@ -41,11 +41,17 @@ void TClippingCanvas::EndLines() { FlushLines(); }
 
 void TClippingCanvas::ClipTo(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     FlushLines();
+    // A line's square cap reaches half a pixel past its end; a run ends at a point this far
+    // outside the rectangle, so nothing it draws differently there falls inside.
+    constexpr double Reach = 4.0;
+    clipped_ = true;
+    cut_ = {left - Reach, top - Reach, right + Reach, bottom + Reach};
     EmitClip(left, top, right, bottom);
 }
 
 void TClippingCanvas::Unclip() {
     FlushLines();
+    clipped_ = false;
     EmitUnclip();
 }
 
@@ -69,6 +75,12 @@ void TClippingCanvas::LineTo(int64_t x, int64_t y) {
     // Whole pixels; the clipped values are small, so rounding is exact and safe to convert.
     const TClipPoint from{std::round(x0), std::round(y0)};
     const TClipPoint to{std::round(x1), std::round(y1)};
+    if (cutLines_ && clipped_ &&
+        (std::max(from.x, to.x) < cut_.left || std::min(from.x, to.x) > cut_.right ||
+         std::max(from.y, to.y) < cut_.top || std::min(from.y, to.y) > cut_.bottom)) {
+        FlushLines();
+        return;
+    }
     // Joined segments go out as one polyline, which libraries draw far faster than lines.
     if (!(startInside && !polyline_.empty() && polyline_.back().x == from.x &&
           polyline_.back().y == from.y)) {

@@ -61,6 +61,10 @@ protected:
     void FlushLines();
 
     const TClipRect& Clip() const { return clip_; }
+    // For a backend whose one-pixel lines light the same pixels drawn joined or apart (no
+    // antialiasing, no joins): while a clip rectangle is set, the segments of a polyline that
+    // end well away from it are not sent, and the polyline goes out in the runs between them.
+    void CutLinesAtClip() { cutLines_ = true; }
     TColor Pen() const { return pen_; }
     TColor Brush() const { return brush_; }
     bool BrushSolid() const { return brushSolid_; }
@@ -94,6 +98,9 @@ private:
     void DrawOval(const TOval& oval);
 
     TClipRect clip_;  // the surface grown by ClipMargin
+    bool cutLines_ = false;
+    bool clipped_ = false;
+    TClipRect cut_;   // the clip rectangle grown by the reach of a line's end
     TColor pen_ = clBlack;
     TColor brush_ = clWhite;
     bool brushSolid_ = true;

@@ -212,9 +212,18 @@ void TRecordingCanvas::TextOutShifted(int64_t x, int64_t y, int32_t sixtyFourths
 bool EntryTouches(const TDisplayList& list, const TDrawEntry& e, const TPixelRect& rect) {
     if (!e.Box.Intersects(rect)) return false;
     if (e.Kind != TDrawKind::Polyline) return true;
+    // A segment's box (SegmentBox) meets the rectangle: the same test without building the
+    // box. The rectangle lies on the surface, so these sums stay far inside 64 bits.
+    const int64_t left = int64_t{rect.Left} - ShapeMargin - 1;
+    const int64_t right = int64_t{rect.Right} + ShapeMargin;
+    const int64_t top = int64_t{rect.Top} - ShapeMargin - 1;
+    const int64_t bottom = int64_t{rect.Bottom} + ShapeMargin;
     const auto pts = list.PointsOf(e);
     for (size_t k = 1; k < pts.size(); ++k) {
-        if (SegmentBox(pts[k - 1], pts[k], list.Basis.Width, list.Basis.Height).Intersects(rect)) {
+        const TDrawPoint a = pts[k - 1];
+        const TDrawPoint b = pts[k];
+        if (std::max(a.x, b.x) > left && std::min(a.x, b.x) < right && std::max(a.y, b.y) > top &&
+            std::min(a.y, b.y) < bottom) {
             return true;
         }
     }
