@@ -6,9 +6,11 @@
 # Counts the instructions of the tick (TPresenter::Tick, called by the timer tmCas; it steps, records,
 # diffs and repaints; for the floor QWidget::repaint, which fills and flushes) over a window
 # after the start-up message has expired, divided by the slot's calls in that window.
-# Environment: SIZE (default 1920x1080), CASE (running | following | paused | repaint-always,
-# default running), SECONDS_SETTLE (7), SECONDS_COUNT (15), KEEP (a path prefix: the
-# callgrind files are kept there as PREFIX.app and PREFIX.floor, for callgrind_annotate).
+# Environment: SIZE (default 1920x1080), CASE (running | following (the Earth) |
+# following-jupiter | paused | repaint-always, default running), ORBITRAX_SEED (where the bodies
+# start, default 42, so two builds are measured on the same picture), SECONDS_SETTLE (7),
+# SECONDS_COUNT (15), KEEP (a path prefix: the callgrind files are kept there as PREFIX.app and
+# PREFIX.floor, for callgrind_annotate).
 # Needs: valgrind, Xvfb, openbox, xdotool, x11-utils, python3.
 set -euo pipefail
 
@@ -33,7 +35,7 @@ cleanup() {
 trap cleanup EXIT
 
 private_x_start "$size" || { echo "callgrind-tick: $private_x_error" >&2; exit 2; }
-export DISPLAY=$private_x_display QT_QPA_PLATFORM=xcb ORBITRAX_FPS_LOG=1
+export DISPLAY=$private_x_display QT_QPA_PLATFORM=xcb ORBITRAX_FPS_LOG=1 ORBITRAX_SEED=${ORBITRAX_SEED:-42}
 sleep 1
 
 # per_tick NAME SLOT PROGRAM [ARGS...]: prints "instructions-per-call calls".
@@ -56,6 +58,7 @@ per_tick() {
         [ -n "$w" ] && xdotool windowactivate --sync "$w" >/dev/null 2>&1 || true
         case $case_ in
             following) xdotool key z ;;
+            following-jupiter) xdotool key j ;;
             paused) xdotool mousemove 500 400 click --repeat 2 --delay 60 1 ;;
         esac
     fi

@@ -8,7 +8,7 @@
 #
 # Per round and screen size: the program starts, its start-up message expires, then it is
 # measured running at 50, 15 and 5 ms (Page Up; the floor at the same interval), following
-# Earth at 5 ms (key z) and paused (a double click). Printed per case: program CPU ÷ floor CPU
+# Earth and then Jupiter at 5 ms (keys z, j) and paused (a double click). Printed per case: program CPU ÷ floor CPU
 # and the program's X server CPU ÷ the floor's X server CPU, medians and ranges.
 # Environment: ROUNDS (default 6), WINDOW (seconds per reading, default 5), SIZES (default
 # "1920x1080 3840x2160").
@@ -110,6 +110,9 @@ for size in $sizes; do
                 DISPLAY=$da xdotool key z
                 sleep 6  # the command's message expires
                 reading "$apid" "$xa" "$fpid" "$xf" "following_5ms"
+                DISPLAY=$da xdotool key j
+                sleep 6
+                reading "$apid" "$xa" "$fpid" "$xf" "following_jupiter_5ms"
                 DISPLAY=$da xdotool key x
                 w=${size%x*}
                 h=${size#*x}

@@ -103,9 +103,15 @@ void TPaintBox::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-TfrmSystem::TfrmSystem(QWidget* parent) : TfrmSystem(std::random_device{}(), parent) {}
-
 namespace {
+
+// A diagnostic for the measuring scripts: ORBITRAX_SEED, a whole number, starts the bodies where
+// that seed puts them, so two builds are measured on the same picture.
+uint32_t StartSeed() {
+    bool ok = false;
+    const uint32_t seed = qEnvironmentVariable("ORBITRAX_SEED").toUInt(&ok);
+    return ok ? seed : std::random_device{}();
+}
 
 TPresenterOptions FormOptions(const TScaledTextMeasure& scaled) {
     TPresenterOptions options;
@@ -119,6 +125,8 @@ TPresenterOptions FormOptions(const TScaledTextMeasure& scaled) {
 }
 
 }  // namespace
+
+TfrmSystem::TfrmSystem(QWidget* parent) : TfrmSystem(StartSeed(), parent) {}
 
 TfrmSystem::TfrmSystem(uint32_t seed, QWidget* parent)
     : QWidget(parent),

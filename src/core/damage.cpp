@@ -172,6 +172,49 @@ void AddMovedBoxes(const TDisplayList& shown, const TDrawEntry& e, int32_t dx, i
     out.resize(kept);
 }
 
+// A ring that moved with the origin but for some of its points (a moon's ring around a followed
+// planet: its points are rounded around the planet's place, not the origin's): adds the boxes
+// of the segments that differ, where they were (moved) and where they are, and answers true.
+// False, adding nothing, unless `a` and `b` are polylines of the same pen and length. Every
+// other segment lights the same pixels, moved: one-pixel lines are drawn segment by segment.
+bool AddChangedSegments(const TDisplayList& shown, const TDrawEntry& a, const TDisplayList& next,
+                        const TDrawEntry& b, int32_t dx, int32_t dy, std::vector<TPixelRect>& out) {
+    if (a.Kind != TDrawKind::Polyline || b.Kind != TDrawKind::Polyline || a.Pen != b.Pen ||
+        a.Count != b.Count) {
+        return false;
+    }
+    const auto pa = shown.PointsOf(a);
+    const auto pb = next.PointsOf(b);
+    const int32_t w = next.Basis.Width;
+    const int32_t h = next.Basis.Height;
+    const auto moved = [&](size_t k) {
+        return MovedTo(pa[k].x, dx, pb[k].x) && MovedTo(pa[k].y, dy, pb[k].y);
+    };
+    // Boxes of neighbouring changed segments are joined while that wastes little.
+    TPixelRect run;
+    const auto add = [&](const TPixelRect& r) {
+        if (r.Empty()) return;
+        const TPixelRect joined = United(run, r);
+        if (joined.Area() <= run.Area() + r.Area() + MergeSlack) {
+            run = joined;
+        } else {
+            out.push_back(run);
+            run = r;
+        }
+    };
+    bool here = moved(0);
+    for (size_t k = 0; k + 1 < pa.size(); ++k) {
+        const bool after = moved(k + 1);
+        if (!(here && after)) {
+            add(MovedWithin(SegmentBox(pa[k], pa[k + 1], w, h), dx, dy, w, h));
+            add(SegmentBox(pb[k], pb[k + 1], w, h));
+        }
+        here = after;
+    }
+    if (!run.Empty()) out.push_back(run);
+    return true;
+}
+
 // The shown list moved by (dx, dy) against the next one.
 void ComputeMovedDamage(const TDisplayList& shown, const TDisplayList& next, int32_t dx, int32_t dy,
                         TDamage& damage, const TDamageOptions& options) {
@@ -203,6 +246,11 @@ void ComputeMovedDamage(const TDisplayList& shown, const TDisplayList& next, int
             AddMovedBoxes(shown, shown.Entries[i++], dx, dy, damage.Boxes);
         } else if (same(i, j + 1)) {
             AddEntryBoxes(next, next.Entries[j++], damage.Boxes);
+        } else if (AddChangedSegments(shown, shown.Entries[i], next, next.Entries[j], dx, dy,
+                                      damage.Boxes)) {
+            AddClippedBoxes(next, next.Entries[j], dx, dy, damage.Boxes);
+            ++i;
+            ++j;
         } else {
             AddMovedBoxes(shown, shown.Entries[i++], dx, dy, damage.Boxes);
             AddEntryBoxes(next, next.Entries[j++], damage.Boxes);
