@@ -155,11 +155,14 @@ TTextExtent MeasureText(const QFontMetrics& metrics, std::string_view text) {
     const auto advance =
         static_cast<int32_t>(std::lround(QFontMetricsF(metrics).horizontalAdvance(line) * 64.0));
     const int whole = (advance + 32) >> 6;
-    QRect r(0, 0, whole, metrics.height());
-    r = r.united(metrics.boundingRect(line).translated(0, metrics.ascent()));
+    const QRect ink = metrics.boundingRect(line).translated(0, metrics.ascent());
+    const QRect r = QRect(0, 0, whole, metrics.height()).united(ink);
     // Antialiased glyph edges and hinting may reach a pixel past the ink box.
     constexpr int Slack = 2;
-    return {r.left() - Slack, r.top() - Slack, r.right() + Slack, r.bottom() + Slack, advance};
+    constexpr int InkSlack = 1;
+    return {r.left() - Slack,           r.top() - Slack,          r.right() + Slack,
+            r.bottom() + Slack,         advance,                  ink.left() - InkSlack,
+            ink.top() - InkSlack,       ink.right() + InkSlack,   ink.bottom() + InkSlack};
 }
 
 void TQtCanvas::EmitClip(int32_t l, int32_t t, int32_t r, int32_t b) {

@@ -198,6 +198,9 @@ void TRecordingCanvas::TextOutShifted(int64_t x, int64_t y, int32_t sixtyFourths
     } else {
         ext = Measure(text);
     }
+    if (ext.InkRight >= ext.InkLeft) {
+        ext = {ext.InkLeft, ext.InkTop, ext.InkRight, ext.InkBottom};
+    }
     e.Coords[2] = ext.Left;
     e.Coords[3] = ext.Top;
     e.Coords[4] = ext.Right;

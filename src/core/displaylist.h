@@ -25,6 +25,13 @@ struct TTextExtent {
     int32_t Bottom = 0;
     // TCanvas::TextAdvance: the pen's move in 64ths of a pixel, or -1.
     int32_t Advance = -1;
+    // The pixels the glyphs themselves may touch, where the platform tells them apart from the
+    // advance box (none when InkRight < InkLeft): a text's damage box. Two texts that meet at
+    // a space then keep apart, so one changes without repainting the other.
+    int32_t InkLeft = 0;
+    int32_t InkTop = 0;
+    int32_t InkRight = -1;
+    int32_t InkBottom = -1;
 };
 // Supplied by the platform layer, which knows the font.
 using TTextMeasure = std::function<TTextExtent(std::string_view)>;
@@ -43,8 +50,8 @@ struct TDrawEntry {
     TColor Pen = 0;
     TColor Brush = 0;
     TColor Font = 0;
-    // Rectangle, Ellipse: x1, y1, x2, y2; Pie: all eight; Text: x, y, the four sides of its
-    // measured extent, its size in thousandths of the normal one (0 for the normal size) and
+    // Rectangle, Ellipse: x1, y1, x2, y2; Pie: all eight; Text: x, y, the four sides of the
+    // pixels its glyphs may touch (TTextExtent's ink, else its extent), its size in thousandths of the normal one (0 for the normal size) and
     // how many 64ths of a pixel it lies right of x (TCanvas::TextOutShifted);
     // Polyline: the least x and y and the greatest of its points.
     int64_t Coords[8] = {};
