@@ -454,6 +454,24 @@ bool RectsCover(std::span<const TPixelRect> rects, const TPixelRect& box) {
     return true;
 }
 
+void ReplayDamageOnce(TCanvas& canvas, const TDisplayList& list, const TDamage& damage) {
+    if (damage.Everything) {
+        ReplayAll(canvas, list);
+        return;
+    }
+    if (damage.Rects.empty()) return;
+    for (const TPixelRect& r : damage.Rects) canvas.ClipTo(r.Left, r.Top, r.Right, r.Bottom);
+    for (const TDrawEntry& e : list.Entries) {
+        for (const TPixelRect& r : damage.Rects) {
+            if (EntryTouches(list, e, r)) {
+                ReplayEntry(canvas, list, e);
+                break;
+            }
+        }
+    }
+    canvas.Unclip();
+}
+
 void ReplayDamage(TCanvas& canvas, const TDisplayList& list, const TDamage& damage) {
     if (damage.Everything) {
         ReplayAll(canvas, list);

@@ -76,3 +76,10 @@ bool RectsCover(std::span<const TPixelRect> rects, const TPixelRect& box);
 // that reach it. Each rectangle on its own: a clip to their whole union would make a painter
 // test every stroked pixel against it, which costs more than painting everything.
 void ReplayDamage(TCanvas& canvas, const TDisplayList& list, const TDamage& damage);
+
+// The same for a canvas that draws unclipped into a surface of its own and shows only the
+// damaged rectangles: every rectangle is named first (ClipTo, Unclip: the canvas gathers them),
+// then each entry that touches any of them is replayed once, in the list's order, then Unclip
+// shows them. A pixel of a rectangle sees every entry that can touch it, once and in order, as
+// in a full repaint; an entry's pixels outside the rectangles are never shown.
+void ReplayDamageOnce(TCanvas& canvas, const TDisplayList& list, const TDamage& damage);

@@ -69,10 +69,11 @@ Module.orbitrax = (function () {
       hidden.width = canvas.width;
       hidden.height = canvas.height;
     }
-    ctx = hiddenCtx;
-    // The rectangle being repainted, in pixels of the backing store; all of it when the frame
-    // names none.
-    let area = whole ? [0, 0, canvas.width, canvas.height] : null;
+    // A frame painted whole goes straight onto the page's canvas.
+    ctx = whole ? screenCtx : hiddenCtx;
+    // The rectangles being repainted, in pixels of the backing store: all of it when the frame
+    // is painted whole, else those the frame names first.
+    const areas = whole ? [[0, 0, canvas.width, canvas.height]] : [];
     ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
     ctx.lineWidth = 1;
     ctx.font = Font;
@@ -94,13 +95,15 @@ Module.orbitrax = (function () {
         case 2: {  // rectangle
           const pen = ops[i + 1], brush = ops[i + 2];
           const x = ops[i + 3], y = ops[i + 4], w = ops[i + 5], h = ops[i + 6];
-          if (brush >= 0 && area !== null) {
-            // Only the part within the area: a rectangle's fill is exact however it is cut,
-            // and the background fills the whole surface.
-            const l = Math.max(x, area[0] / ratio), t = Math.max(y, area[1] / ratio);
-            const r = Math.min(x + w, area[2] / ratio), b = Math.min(y + h, area[3] / ratio);
+          if (brush >= 0) {
+            // Only the parts within the rectangles: a rectangle's fill is exact however it is
+            // cut, and the background fills the whole surface.
             ctx.fillStyle = css(brush);
-            if (r > l && b > t) ctx.fillRect(l, t, r - l, b - t);
+            for (const area of areas) {
+              const l = Math.max(x, area[0] / ratio), t = Math.max(y, area[1] / ratio);
+              const r = Math.min(x + w, area[2] / ratio), b = Math.min(y + h, area[3] / ratio);
+              if (r > l && b > t) ctx.fillRect(l, t, r - l, b - t);
+            }
           }
           if (pen !== brush) {
             ctx.strokeStyle = css(pen);
@@ -143,16 +146,16 @@ Module.orbitrax = (function () {
           i += 6;
           break;
         }
-        case 6:  // clip: what follows is drawn for this area, widened to whole pixels of the
-                 // backing store
-          area = [Math.floor(ops[i + 1] * ratio), Math.floor(ops[i + 2] * ratio),
-                  Math.ceil((ops[i + 1] + ops[i + 3]) * ratio),
-                  Math.ceil((ops[i + 2] + ops[i + 4]) * ratio)];
+        case 6:  // clip: one of the rectangles being repainted, widened to whole pixels of the
+                 // backing store; what follows is drawn for all of them, unclipped
+          areas.push([Math.floor(ops[i + 1] * ratio), Math.floor(ops[i + 2] * ratio),
+                      Math.ceil((ops[i + 1] + ops[i + 3]) * ratio),
+                      Math.ceil((ops[i + 2] + ops[i + 4]) * ratio)]);
           i += 5;
           break;
-        case 7:  // unclip: the area goes onto the page's canvas
-          show(area);
-          area = null;
+        case 7:  // unclip: the rectangles go onto the page's canvas
+          show(areas);
+          areas.length = 0;
           i += 1;
           break;
         case 8:  // text size
@@ -165,18 +168,20 @@ Module.orbitrax = (function () {
           i = count;  // never written by the program
       }
     }
-    if (area !== null) show(area);
     ctx = screenCtx;
   }
 
-  // Copies an area, in pixels of the backing store, from the hidden canvas onto the page's.
-  function show(area) {
-    const w = area[2] - area[0], h = area[3] - area[1];
-    if (w <= 0 || h <= 0) return;
+  // Copies rectangles, in pixels of the backing store, from the hidden canvas onto the page's;
+  // all at once, after the drawing: copying takes a snapshot of the hidden canvas, which the
+  // next stroke on it would have to copy whole.
+  function show(areas) {
     screenCtx.save();
     screenCtx.setTransform(1, 0, 0, 1, 0, 0);
     screenCtx.imageSmoothingEnabled = false;
-    screenCtx.drawImage(hidden, area[0], area[1], w, h, area[0], area[1], w, h);
+    for (const area of areas) {
+      const w = area[2] - area[0], h = area[3] - area[1];
+      if (w > 0 && h > 0) screenCtx.drawImage(hidden, area[0], area[1], w, h, area[0], area[1], w, h);
+    }
     screenCtx.restore();
   }
 
@@ -407,7 +412,7 @@ Module.orbitrax = (function () {
     canvas = target;
     ctx = screenCtx = canvas.getContext('2d', { alpha: false });
     hidden = document.createElement('canvas');
-    hiddenCtx = hidden.getContext('2d', { alpha: false });
+    hiddenCtx = hidden.getContext('2d', { alpha: false, willReadFrequently: true });
     decoder = new TextDecoder();
     ctx.font = Font;
     const metrics = ctx.measureText('ĚŠČŘŽÝÁÍÉ');

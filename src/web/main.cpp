@@ -192,7 +192,7 @@ void PaintOnCanvas(const TDisplayList& list, const TDamage& damage) {
     app->commands.Clear();
     {
         TWebCanvas canvas(app->commands, s.SurfaceWidth, s.SurfaceHeight, 0, 0);
-        ReplayDamage(canvas, list, damage);
+        ReplayDamageOnce(canvas, list, damage);
     }
     ReplayFrame(app->commands.ops.data(), static_cast<int32_t>(app->commands.ops.size()),
                 app->commands.text.data(), static_cast<int32_t>(app->commands.text.size()),

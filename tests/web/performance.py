@@ -12,6 +12,7 @@ import urllib.parse
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 
 WEB_DIR = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "build/web/web").resolve()
@@ -98,6 +99,12 @@ def main():
         driver.get(f"http://127.0.0.1:{port}/index.html")
         time.sleep(7)  # the about text has expired
         rows.append(("Orbitrax running, 50 ms", measure(root, WINDOW)))
+
+        ActionChains(driver).send_keys("z").perform()
+        time.sleep(6)  # the command's message has expired
+        rows.append(("Orbitrax following the Earth, 50 ms", measure(root, WINDOW)))
+        ActionChains(driver).send_keys("x").perform()
+        time.sleep(6)
 
         builder = ActionBuilder(driver)
         builder.pointer_action.move_to_location(100, 400)
