@@ -73,6 +73,38 @@ NO_FUZZER_COVERAGE inline std::string StateViolation(const TState& s, bool after
 // The law of damage: every entry that differs between the frame on the surface and the next,
 // or is in only one of them, has all the pixels it can touch inside the damage, which stays
 // on the surface and within its number of rectangles. Returns the broken rule, or "".
+// Whether polyline `j` of `next` is polyline `i` of `shown` moved by (dx, dy) but for segments
+// whose boxes, there and where they were, are repainted (a moon's ring around a followed planet).
+NO_FUZZER_COVERAGE inline bool SegmentsMovedOrRepainted(const TDisplayList& shown, size_t i,
+                                                        const TDisplayList& next, size_t j,
+                                                        int32_t dx, int32_t dy,
+                                                        const TDamage& damage) {
+    if (i >= shown.Entries.size() || j >= next.Entries.size()) return false;
+    const TDrawEntry& a = shown.Entries[i];
+    const TDrawEntry& b = next.Entries[j];
+    if (a.Kind != TDrawKind::Polyline || b.Kind != TDrawKind::Polyline || a.Pen != b.Pen ||
+        a.Count != b.Count) {
+        return false;
+    }
+    const auto pa = shown.PointsOf(a);
+    const auto pb = next.PointsOf(b);
+    const int32_t w = next.Basis.Width, h = next.Basis.Height;
+    const auto moved = [&](size_t k) {
+        int64_t x = 0, y = 0;
+        return !__builtin_add_overflow(pa[k].x, dx, &x) && x == pb[k].x &&
+               !__builtin_add_overflow(pa[k].y, dy, &y) && y == pb[k].y;
+    };
+    for (size_t k = 0; k + 1 < pb.size(); ++k) {
+        if (moved(k) && moved(k + 1)) continue;
+        if (!RectsCover(damage.Rects, SegmentBox(pb[k], pb[k + 1], w, h)) ||
+            !RectsCover(damage.Rects,
+                        MovedWithin(SegmentBox(pa[k], pa[k + 1], w, h), dx, dy, w, h))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 NO_FUZZER_COVERAGE inline std::string DamageViolation(const TDisplayList& shown,
                                                       const TDisplayList& next,
                                                       const TDamage& damage,
@@ -121,7 +153,8 @@ NO_FUZZER_COVERAGE inline std::string DamageViolation(const TDisplayList& shown,
             if (covered) continue;
             bool twin = false;
             for (size_t i = j > Reach ? j - Reach : 0; i <= j + Reach && !twin; ++i) {
-                twin = SameEntryMoved(shown, i, next, j, dx, dy);
+                twin = SameEntryMoved(shown, i, next, j, dx, dy) ||
+                       SegmentsMovedOrRepainted(shown, i, next, j, dx, dy, damage);
             }
             if (!twin) return "a changed entry reaches outside the damage of a move";
         }
