@@ -133,10 +133,13 @@ NO_FUZZER_COVERAGE inline std::string DamageViolation(const TDisplayList& shown,
         }
         const int32_t w = next.Basis.Width, h = next.Basis.Height;
         const int32_t dx = damage.ScrollX, dy = damage.ScrollY;
-        const TPixelRect strips[] = {{0, 0, std::clamp(dx, 0, w), h},
-                                     {std::clamp(w + dx, 0, w), 0, w, h},
-                                     {0, 0, w, std::clamp(dy, 0, h)},
-                                     {0, std::clamp(h + dy, 0, h), w, h}};
+        const auto within = [](int64_t v, int32_t most) {
+            return static_cast<int32_t>(std::clamp<int64_t>(v, 0, most));
+        };
+        const TPixelRect strips[] = {{0, 0, within(dx, w), h},
+                                     {within(int64_t{w} + dx, w), 0, w, h},
+                                     {0, 0, w, within(dy, h)},
+                                     {0, within(int64_t{h} + dy, h), w, h}};
         for (const TPixelRect& strip : strips) {
             if (!strip.Empty() && !RectsCover(damage.Rects, strip)) {
                 return "a strip that came into view is not repainted";

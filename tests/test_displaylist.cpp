@@ -287,3 +287,26 @@ TEST(SegmentBox, HoldsTheEndsAndStaysOnTheSurfaceAtAnyCoordinates) {
     const TPixelRect dot = SegmentBox({10, 20}, {10, 20}, 100, 80);
     EXPECT_TRUE(RectsCover(std::vector{dot}, {10, 20, 11, 21}));
 }
+
+// A box moved by a step stays on the surface, also where a side and the step together pass the
+// largest 32-bit number (a surface that wide, followed with a long step).
+TEST(MovedWithin, CutsToTheSurfaceWithoutOverflow) {
+    constexpr int32_t Wide = INT32_MAX;
+    struct Case {
+        TPixelRect box;
+        int32_t dx, dy, width, height;
+        TPixelRect expected;
+    };
+    const Case cases[] = {
+        {{10, 10, 20, 20}, 5, -3, 100, 100, {15, 7, 25, 17}},
+        {{90, 0, 100, 10}, 5, 0, 100, 100, {95, 0, 100, 10}},
+        {{0, 0, 10, 10}, -20, 0, 100, 100, {}},
+        {{2113936104, 0, 2113936200, 10}, 1056890803, 0, Wide, 100, {}},
+        {{2113936104, 0, 2113936200, 10}, -1056890803, 0, Wide, 100,
+         {1057045301, 0, 1057045397, 10}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MovedWithin(c.box, c.dx, c.dy, c.width, c.height), c.expected)
+            << c.box.Left << " moved by " << c.dx;
+    }
+}

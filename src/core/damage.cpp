@@ -296,9 +296,12 @@ bool SameEntryMoved(const TDisplayList& shown, size_t i, const TDisplayList& nex
 
 TPixelRect MovedWithin(const TPixelRect& r, int32_t dx, int32_t dy, int32_t width, int32_t height) {
     if (r.Empty()) return {};
-    const TPixelRect moved{std::clamp(r.Left + dx, 0, width), std::clamp(r.Top + dy, 0, height),
-                           std::clamp(r.Right + dx, 0, width),
-                           std::clamp(r.Bottom + dy, 0, height)};
+    // In 64 bits: a side and a step may each be near the largest surface.
+    const auto shift = [](int32_t v, int32_t d, int32_t most) {
+        return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} + d, 0, most));
+    };
+    const TPixelRect moved{shift(r.Left, dx, width), shift(r.Top, dy, height),
+                           shift(r.Right, dx, width), shift(r.Bottom, dy, height)};
     return moved.Empty() ? TPixelRect{} : moved;
 }
 
