@@ -14,6 +14,29 @@ constexpr int64_t SmallPolylineArea = 96 * 96;
 // costs more than a few hundred pixels painted twice.
 constexpr int64_t MergeSlack = 2048;
 
+// The boxes of a polyline's segments, one after another, joined while that wastes little.
+class TSegmentRun {
+public:
+    explicit TSegmentRun(std::vector<TPixelRect>& out) : out_(out) {}
+    ~TSegmentRun() {
+        if (!run_.Empty()) out_.push_back(run_);
+    }
+    void Add(const TPixelRect& box) {
+        if (box.Empty()) return;
+        const TPixelRect joined = United(run_, box);
+        if (joined.Area() <= run_.Area() + box.Area() + MergeSlack) {
+            run_ = joined;
+        } else {
+            out_.push_back(run_);
+            run_ = box;
+        }
+    }
+
+private:
+    std::vector<TPixelRect>& out_;
+    TPixelRect run_;
+};
+
 int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return std::min(std::max(v, lo), hi); }
 
 // Coordinates are clamped this far out before a margin or a step is added, so no sum
@@ -117,26 +140,17 @@ void AddClippedBoxes(const TDisplayList& next, const TDrawEntry& e, int64_t dx, 
                 return PointInsideBoth(pts[k], dx, dy, w, h) &&
                        PointInsideBoth(pts[k + 1], dx, dy, w, h);
             };
-            TPixelRect run;
+            TSegmentRun run(out);
             bool before = true;
             bool here = clean(0);
             for (size_t k = 0; k < segments; ++k) {
                 const bool after = k + 1 >= segments || clean(k + 1);
                 if (!(before && here && after)) {
-                    const TPixelRect seg =
-                        SegmentBox(pts[k], pts[k + 1], next.Basis.Width, next.Basis.Height);
-                    const TPixelRect joined = United(run, seg);
-                    if (joined.Area() <= run.Area() + seg.Area() + MergeSlack) {
-                        run = joined;
-                    } else {
-                        out.push_back(run);
-                        run = seg;
-                    }
+                    run.Add(SegmentBox(pts[k], pts[k + 1], next.Basis.Width, next.Basis.Height));
                 }
                 before = here;
                 here = after;
             }
-            if (!run.Empty()) out.push_back(run);
             return;
         }
         case TDrawKind::Rectangle:
@@ -190,28 +204,16 @@ bool AddChangedSegments(const TDisplayList& shown, const TDrawEntry& a, const TD
     const auto moved = [&](size_t k) {
         return MovedTo(pa[k].x, dx, pb[k].x) && MovedTo(pa[k].y, dy, pb[k].y);
     };
-    // Boxes of neighbouring changed segments are joined while that wastes little.
-    TPixelRect run;
-    const auto add = [&](const TPixelRect& r) {
-        if (r.Empty()) return;
-        const TPixelRect joined = United(run, r);
-        if (joined.Area() <= run.Area() + r.Area() + MergeSlack) {
-            run = joined;
-        } else {
-            out.push_back(run);
-            run = r;
-        }
-    };
+    TSegmentRun run(out);
     bool here = moved(0);
     for (size_t k = 0; k + 1 < pa.size(); ++k) {
         const bool after = moved(k + 1);
         if (!(here && after)) {
-            add(MovedWithin(SegmentBox(pa[k], pa[k + 1], w, h), dx, dy, w, h));
-            add(SegmentBox(pb[k], pb[k + 1], w, h));
+            run.Add(MovedWithin(SegmentBox(pa[k], pa[k + 1], w, h), dx, dy, w, h));
+            run.Add(SegmentBox(pb[k], pb[k + 1], w, h));
         }
         here = after;
     }
-    if (!run.Empty()) out.push_back(run);
     return true;
 }
 
@@ -314,19 +316,8 @@ void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TP
     const auto pts = list.PointsOf(e);
     const int32_t w = list.Basis.Width;
     const int32_t h = list.Basis.Height;
-    TPixelRect run;
-    for (size_t k = 1; k < pts.size(); ++k) {
-        const TPixelRect seg = SegmentBox(pts[k - 1], pts[k], w, h);
-        if (seg.Empty()) continue;
-        const TPixelRect joined = United(run, seg);
-        if (joined.Area() <= run.Area() + seg.Area() + MergeSlack) {
-            run = joined;
-        } else {
-            out.push_back(run);
-            run = seg;
-        }
-    }
-    if (!run.Empty()) out.push_back(run);
+    TSegmentRun run(out);
+    for (size_t k = 1; k < pts.size(); ++k) run.Add(SegmentBox(pts[k - 1], pts[k], w, h));
 }
 
 void MergeRects(std::vector<TPixelRect>& rects, size_t maxRects) {
