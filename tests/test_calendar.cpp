@@ -107,6 +107,20 @@ TEST(Calendar, LocalUtcOffsetFollowsTheZonesRules) {
               (TCivil{2020, 12, 21, 17, 14}));
     EXPECT_EQ(LocalCivil(UtFromLocal({2020, 7, 1, 0, 30}, LocalUtcOffset), LocalUtcOffset),
               (TCivil{2020, 7, 1, 0, 30}));
+    // Summer time ended at 01:00 UT on 27. 10. 2024: 02:30 came twice, first at 00:30 UT;
+    // it began at 01:00 UT on 31. 3. 2024, skipping 02:30, read as 01:30 UT (03:30 CEST).
+    const struct {
+        TCivil local, ut;
+    } changes[] = {
+        {{2024, 10, 27, 2, 30}, {2024, 10, 27, 0, 30}},
+        {{2024, 10, 27, 3, 30}, {2024, 10, 27, 2, 30}},
+        {{2024, 3, 31, 2, 30}, {2024, 3, 31, 1, 30}},
+        {{2024, 3, 31, 3, 30}, {2024, 3, 31, 1, 30}},
+    };
+    for (const auto& row : changes) {
+        SCOPED_TRACE(FormatCivil(row.local));
+        EXPECT_NEAR(UtFromLocal(row.local, LocalUtcOffset), JdFromCivil(row.ut), 1e-8);
+    }
     if (saved != nullptr) {
         setenv("TZ", previous.c_str(), 1);
     } else {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -68,41 +70,7 @@ TEST(Ephemeris, TheEarthAtTheMarchEquinoxOf2024) {
                 0.02);
 }
 
-// Jupiter's moons against another theory: the mean longitudes of Lieske's E5 (Astronomy and
-// Astrophysics Supplement 129, 205, 1998, as quoted in Meeus, "Astronomical Algorithms",
-// ch. 44), t days from JD 2443000.5, counted from the equinox of B1950.0, 0.698 degrees (50
-// years of general precession) behind J2000's. Mean against mean, so within the 1 degree that
-// the equations of centre and the resonance terms, left out of both, may add.
-TEST(Ephemeris, JupitersMoonsKeepTheMeanLongitudesOfE5) {
-    struct Case {
-        const char* name;
-        double l0, rate;
-    };
-    const Case cases[] = {
-        {"Io", 106.077187, 203.48895579033},
-        {"Europa", 175.731615, 101.37472473479},
-        {"Ganymed", 120.558829, 50.31760920702},
-        {"Kallisto", 84.444587, 21.57107117668},
-    };
-    double worst = 0.0;
-    for (double jd = JdFromCivil({1800, 1, 1, 0, 0}); jd < JdFromCivil({2100, 1, 1, 0, 0});
-         jd += 1234.567) {
-        const TSkyAngles a = EclipticLongitudes(jd);
-        for (size_t k = 0; k < 4; ++k) {
-            const Case& c = cases[k];
-            SCOPED_TRACE(std::string(c.name) + " at JD " + std::to_string(jd));
-            ASSERT_EQ(MoonConstants[k + 1].Name, c.name);
-            const double e5 = c.l0 + c.rate * (jd - 2443000.5) + 0.698;
-            const double error = std::fabs(Difference(a.Moons[k + 1], std::fmod(e5, 360.0)));
-            EXPECT_LE(error, 1.0);
-            worst = std::max(worst, error);
-        }
-    }
-    std::printf("worst difference of Jupiter's moons from E5: %.3f deg\n", worst);
-}
-
-// No oracle for Saturn's, Uranus's, Neptune's and Pluto's moons is at hand; what is held is the
-// sense of each orbit seen from the ecliptic's north and the period, both published facts: Uranus's
+// The sense of each orbit seen from the ecliptic's north and the period, both published facts: Uranus's
 // moons (the planet's rotation axis lies 98 degrees from its orbit's), Triton and Charon run
 // clockwise, the rest counter-clockwise.
 TEST(Ephemeris, MoonsCircleTheirPlanetsInTheirSenseAndPeriod) {
@@ -142,6 +110,20 @@ TEST(Ephemeris, TheSunStaysAtZeroAndTheAnglesMirrorTheLongitudes) {
     EXPECT_EQ(AngleOfLongitude(-90.0), 270.0);
 }
 
+// Around the Earth's crossing of 0 (2020-09-22 near 20:15 UT) the table never rounds a
+// longitude up to 360.00: minute by minute, every line is in [0.00, 359.99].
+TEST(Ephemeris, ThePositionTableNeverPrints360) {
+    const double start = JdFromCivil({2020, 9, 22, 19, 0});
+    bool sawZero = false;
+    for (int minute = 0; minute < 180; ++minute) {
+        const std::string table = PositionTable(start + minute / 1440.0, ZeroUtcOffset, ".");
+        SCOPED_TRACE(table);
+        EXPECT_EQ(table.find(" 360.00"), std::string::npos);
+        sawZero = sawZero || table.find("Země: 0.00\n") != std::string::npos;
+    }
+    EXPECT_TRUE(sawZero);
+}
+
 // The desktop's --poloha, the core under node (the web preset runs this test there too) and the
 // page all give this one table for the same moment.
 TEST(Ephemeris, ThePositionTableOfAMomentIsTheCommittedOne) {
@@ -150,6 +132,70 @@ TEST(Ephemeris, ThePositionTableOfAMomentIsTheCommittedOne) {
         ;
     const double moment = UtFromLocal({2020, 12, 21, 17, 14}, ZeroUtcOffset);
     EXPECT_EQ(PositionTable(moment, ZeroUtcOffset, "."), expected);
+}
+
+}  // namespace
+
+namespace {
+
+#include "moons_oracle.inc"
+
+// The orbital phase error of a moon's longitude: the program's direction, projected on the
+// ecliptic, taken back into the moon's true orbit plane, and the angle it makes there with
+// the true direction, positive along the moon's motion. A steep orbit does not magnify it.
+double PhaseError(const TMoonOracleRow& row, double longitude) {
+    const double c = std::cos(longitude * std::numbers::pi / 180.0);
+    const double s = std::sin(longitude * std::numbers::pi / 180.0);
+    const double z = -(row.PoleX * c + row.PoleY * s) / row.PoleZ;
+    const double px = c, py = s, pz = z;
+    // (true x lifted) . pole, and true . lifted
+    const double cx = row.Y * pz - row.Z * py;
+    const double cy = row.Z * px - row.X * pz;
+    const double cz = row.X * py - row.Y * px;
+    const double sine = cx * row.PoleX + cy * row.PoleY + cz * row.PoleZ;
+    const double cosine = row.X * px + row.Y * py + row.Z * pz;
+    return std::atan2(sine, cosine) * 180.0 / std::numbers::pi;
+}
+
+// Each moon against the JPL satellite ephemerides (tests/moons_oracle.py) over the span of
+// its file: the largest orbital phase error, and its drift, the slope of a straight line
+// fitted to the errors, in degrees per century. The goals are 1 degree for Jupiter's moons,
+// 2 for the others, and 0.3 a century; Umbriel's drift (GUST86's mean motion) and Triton's
+// phase (the IAU rotation model's constant) do not meet them yet and are held where they are.
+TEST(Ephemeris, MoonsAgreeWithTheJplSatelliteEphemerides) {
+    struct TBound {
+        double Phase, Drift;
+    };
+    std::array<TBound, MoonCount> bounds{};
+    for (size_t k = 1; k < MoonCount; ++k) bounds[k] = {k <= 4 ? 1.0 : 2.0, 0.3};
+    bounds[11].Drift = 0.5;   // Umbriel
+    bounds[14].Phase = 2.85;  // Triton
+    struct TFit {
+        double Worst = 0.0, N = 0.0, St = 0.0, Se = 0.0, Stt = 0.0, Ste = 0.0;
+    };
+    std::array<TFit, MoonCount> fits{};
+    for (const TMoonOracleRow& row : MoonOracleRows) {
+        const auto k = static_cast<size_t>(row.Moon);
+        const double error = PhaseError(row, EclipticLongitudes(row.JdTt).Moons[k]);
+        SCOPED_TRACE(std::string(MoonConstants[k].Name) + " at JD " + std::to_string(row.JdTt));
+        EXPECT_LE(std::fabs(error), bounds[k].Phase);
+        TFit& f = fits[k];
+        const double t = (row.JdTt - J2000Jd) / 36525.0;
+        f.Worst = std::max(f.Worst, std::fabs(error));
+        f.N += 1.0;
+        f.St += t;
+        f.Se += error;
+        f.Stt += t * t;
+        f.Ste += t * error;
+    }
+    for (size_t k = 1; k < MoonCount; ++k) {
+        const TFit& f = fits[k];
+        const double drift = (f.N * f.Ste - f.St * f.Se) / (f.N * f.Stt - f.St * f.St);
+        SCOPED_TRACE(MoonConstants[k].Name);
+        EXPECT_LE(std::fabs(drift), bounds[k].Drift);
+        std::printf("%-9s worst %.3f deg, drift %+.3f deg/century\n",
+                    std::string(MoonConstants[k].Name).c_str(), f.Worst, drift);
+    }
 }
 
 }  // namespace

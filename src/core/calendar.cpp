@@ -155,11 +155,22 @@ TCivil LocalCivil(double jdUt, TUtcOffset offset) {
 
 double UtFromLocal(const TCivil& local, TUtcOffset offset) {
     const double asUt = JdFromCivil(local);
-    // The offset at the local reading taken as UT is near enough to find the moment; a second
-    // look corrects it when a change of offset lies in between.
-    double ut = asUt - offset(asUt) / double{SecondsPerDay};
-    ut = asUt - offset(ut) / double{SecondsPerDay};
-    return ut;
+    // The offsets in force a day before and a day after the reading (a zone changes its offset
+    // far less often) are the only ones the reading can mean. An offset fits when the moment
+    // it gives has that offset; of a repeated time both fit and the earlier moment is taken,
+    // and a skipped time, which none fits, is read with the offset in force before it.
+    const int32_t before = offset(asUt - 1.0);
+    const int32_t candidates[] = {before, offset(asUt), offset(asUt + 1.0)};
+    double best = asUt - before / double{SecondsPerDay};
+    bool found = false;
+    for (const int32_t o : candidates) {
+        const double ut = asUt - o / double{SecondsPerDay};
+        if (offset(ut) == o && (!found || ut < best)) {
+            best = ut;
+            found = true;
+        }
+    }
+    return best;
 }
 
 void AppendCivil(std::string& out, const TCivil& c) {

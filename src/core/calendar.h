@@ -50,8 +50,9 @@ using TUtcOffset = int32_t (*)(double jdUt);
 int32_t LocalUtcOffset(double jdUt);
 // UT itself, for tests and for places without a zone.
 int32_t ZeroUtcOffset(double jdUt);
-// The local civil time of a UT moment, and the UT moment of a local civil time (a time that
-// the zone skips or repeats is taken with the offset in force just before it).
+// The local civil time of a UT moment, and the UT moment of a local civil time: a time that
+// the zone repeats is its first occurrence, and one that it skips is read with the offset in
+// force just before it (02:30 on the morning summer time begins is 03:30 of summer time).
 TCivil LocalCivil(double jdUt, TUtcOffset offset);
 double UtFromLocal(const TCivil& local, TUtcOffset offset);
 

@@ -4,13 +4,13 @@
 #include <numbers>
 
 #include "format.h"
+#include "moons.h"
 #include "state.h"
 
 // Index
 //   1. Planets: the approximate Keplerian elements of JPL, solved for the true longitude.
 //   2. The Moon: the largest terms of the lunar theory in Meeus's book, brought to J2000.
-//   3. The other moons: Jupiter's from JPL's mean elements, the rest from the rotation models
-//      of the IAU, which turn each moon's prime meridian towards its planet.
+//   3. The other moons: in moons.cpp.
 //   4. Time scales, the picture's angles and the position table.
 
 namespace {
@@ -18,9 +18,6 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 constexpr double DegreesPerRadian = 180.0 / Pi;
 constexpr double DaysPerCentury = 36525.0;
-// The obliquity of the ecliptic at J2000, 84381.448 arcseconds (IAU 1976, as used by the JPL
-// ephemerides' ICRF-to-ecliptic rotation).
-constexpr double ObliquityJ2000 = 84381.448 / 3600.0;
 
 double Rad(double degrees) { return degrees / DegreesPerRadian; }
 double SinD(double degrees) { return std::sin(Rad(degrees)); }
@@ -243,172 +240,18 @@ double MoonLongitude(double T) {
     return Wrap360(Lp + sum / 1e6 - PrecessionSinceJ2000(T));
 }
 
-// ---- 3. The other moons --------------------------------------------------------------------
-
-// Every one of these moons turns once per orbit, and the rotation models of the IAU Working
-// Group on Cartographic Coordinates and Rotational Elements (Archinal et al., Celestial
-// Mechanics and Dynamical Astronomy 130:22, 2018, and the 2009 report it keeps for Saturn's
-// and Uranus's moons; as in NAIF's pck00011.tpc) put each one's prime meridian through the
-// mean sub-planet point. The direction from the planet to the moon is therefore the opposite
-// of the moon's prime meridian: the pole (alpha0, delta0) and the meridian angle W follow.
-struct TRotation {
-    double Alpha0 = 0.0;  // the pole's right ascension and declination in the ICRF, degrees
-    double Delta0 = 0.0;
-    double W = 0.0;  // the prime meridian from the equator's ascending node on the ICRF equator
-};
-
-// The moons' rotation at d days and T centuries from J2000 (TDB), indexed like the moon table;
-// Saturn's, Uranus's, Neptune's and Pluto's moons.
-TRotation MoonRotation(int moon, double d, double T) {
-    TRotation r;
-    auto sinSum = [](double angle, std::initializer_list<double> k) {
-        double s = 0.0, n = 1.0;
-        for (double c : k) s += c * SinD(n++ * angle);
-        return s;
-    };
-    auto cosSum = [](double angle, std::initializer_list<double> k) {
-        double s = 0.0, n = 1.0;
-        for (double c : k) s += c * CosD(n++ * angle);
-        return s;
-    };
-    switch (moon) {
-        case 5: {  // Tethys
-            const double S4 = 300.00 - 7225.9 * T, S5 = 316.45 + 506.2 * T;
-            r = {40.66 - 0.036 * T + 9.66 * SinD(S4), 83.52 - 0.004 * T - 1.09 * CosD(S4),
-                 8.95 + 190.6979085 * d - 9.60 * SinD(S4) + 2.23 * SinD(S5)};
-            break;
-        }
-        case 6:  // Dione
-            r = {40.66 - 0.036 * T, 83.52 - 0.004 * T, 357.6 + 131.5349316 * d};
-            break;
-        case 7: {  // Rhea
-            const double S6 = 345.20 - 1016.3 * T;
-            r = {40.38 - 0.036 * T + 3.10 * SinD(S6), 83.55 - 0.004 * T - 0.35 * CosD(S6),
-                 235.16 + 79.6900478 * d - 3.08 * SinD(S6)};
-            break;
-        }
-        case 8:  // Titan
-            r = {39.4827, 83.4279, 186.5855 + 22.5769768 * d};
-            break;
-        case 9: {  // Ariel
-            const double U12 = 316.41 + 2863.96 * T, U13 = 304.01 - 51.94 * T;
-            r = {257.43 + 0.29 * SinD(U13), -15.10 + 0.28 * CosD(U13),
-                 156.22 - 142.8356681 * d + 0.05 * SinD(U12) + 0.08 * SinD(U13)};
-            break;
-        }
-        case 10:  // Charon: Pluto's prime meridian faces Charon, Charon's faces Pluto.
-            r = {132.993, -6.163, 122.695 + 56.3625225 * d};
-            break;
-        case 11: {  // Umbriel
-            const double U12 = 316.41 + 2863.96 * T, U14 = 308.71 - 93.17 * T;
-            r = {257.43 + 0.21 * SinD(U14), -15.10 + 0.20 * CosD(U14),
-                 108.05 - 86.8688923 * d - 0.09 * SinD(U12) + 0.06 * SinD(U14)};
-            break;
-        }
-        case 12: {  // Titania
-            const double U15 = 340.82 - 75.32 * T;
-            r = {257.43 + 0.29 * SinD(U15), -15.10 + 0.28 * CosD(U15),
-                 77.74 - 41.3514316 * d + 0.08 * SinD(U15)};
-            break;
-        }
-        case 13: {  // Oberon
-            const double U16 = 259.14 - 504.81 * T;
-            r = {257.43 + 0.16 * SinD(U16), -15.10 + 0.16 * CosD(U16),
-                 6.77 - 26.7394932 * d + 0.04 * SinD(U16)};
-            break;
-        }
-        case 14: {  // Triton: its pole circles Neptune's, with the angle N7.
-            const double N7 = 177.85 + 52.316 * T;
-            r = {299.36 - sinSum(N7, {32.35, 6.28, 2.08, 0.74, 0.28, 0.11, 0.07, 0.02, 0.01}),
-                 41.17 + cosSum(N7, {22.55, 2.10, 0.55, 0.16, 0.05, 0.02, 0.01}),
-                 296.53 - 61.2572637 * d +
-                     sinSum(N7, {22.25, 6.73, 2.05, 0.74, 0.28, 0.11, 0.05, 0.02, 0.01})};
-            break;
-        }
-        default:
-            break;
-    }
-    return r;
-}
-
-// Titan's orbit is eccentric enough (e = 0.0288) for its equation of centre, up to 3.3
-// degrees, to matter. Its pericentre, node + argument 28.060 + 180.532 degrees at J2000, and
-// the apsidal period of 703 years are the mean elements of JPL Solar System Dynamics
-// ("Planetary Satellite Mean Elements", Saturn, Laplace-plane elements).
-constexpr double TitanEccentricity = 0.0288;
-constexpr double TitanPericentreJ2000 = 28.060 + 180.532;
-constexpr double TitanApsidalDegreesPerDay = 360.0 / (703.0 * 365.25);
-
-// The Galilean moons' mean elements on their Laplace planes from JPL Solar System Dynamics,
-// "Planetary Satellite Mean Elements" (epoch 1997-01-16.00 TT, JD 2450464.5): mean longitude
-// L = node + argument of periapsis + mean anomaly, its rate, the inclination and the node,
-// the angles counted from the Laplace plane's ascending node on the ICRF equator. They place
-// the moons up to two degrees closer than the prime meridians of their rotation models, which
-// are tied to craters and pass the sub-Jupiter point only roughly. The equations of centre are
-// left out: the largest, Europa's, moves it by up to 1.1 degrees about its mean place.
-struct TLaplaceElements {
-    double L, n, i, Node;   // degrees, degrees per day
-    double Alpha0, Delta0;  // the Laplace plane's pole in the ICRF
-};
-constexpr double GalileanEpoch = 2450464.5;
-constexpr TLaplaceElements GalileanElements[] = {
-    {470.127, 203.4889583, 0.036, 43.977, 268.05, 64.50},   // Io
-    {479.092, 101.3747242, 0.466, 219.106, 268.08, 64.51},  // Europa
-    {573.509, 50.3176072, 0.177, 63.552, 268.20, 64.57},    // Ganymede
-    {532.899, 21.5710728, 0.192, 298.848, 268.72, 64.83},   // Callisto
-};
-
-// A direction given in the frame of a pole (x to the pole's equator's ascending node on the
-// ICRF equator, z to the pole), projected on the ecliptic of J2000: its longitude.
-double EclipticLongitudeInPoleFrame(double alpha0, double delta0, double x, double y, double z) {
-    const double ca = CosD(alpha0), sa = SinD(alpha0);
-    const double cd = CosD(delta0), sd = SinD(delta0);
-    // The node N, the vector M a quarter turn on along the equator, and the pole Z.
-    const double nx = -sa, ny = ca, nz = 0.0;
-    const double mx = -sd * ca, my = -sd * sa, mz = cd;
-    const double zx = cd * ca, zy = cd * sa, zz = sd;
-    const double ix = x * nx + y * mx + z * zx;
-    const double iy = x * ny + y * my + z * zy;
-    const double iz = x * nz + y * mz + z * zz;
-    // From the ICRF equator to the ecliptic of J2000.
-    const double ye = CosD(ObliquityJ2000) * iy + SinD(ObliquityJ2000) * iz;
-    return Wrap360(std::atan2(ye, ix) * DegreesPerRadian);
-}
-
-// The projected direction on the ecliptic of J2000 from the planet to the moon.
-double MoonDirection(int moon, double jd, double d, double T) {
-    if (moon >= 1 && moon <= 4) {
-        const TLaplaceElements& g = GalileanElements[moon - 1];
-        const double u = g.L + g.n * (jd - GalileanEpoch) - g.Node;  // argument of latitude
-        const double cn = CosD(g.Node), sn = SinD(g.Node), ci = CosD(g.i), si = SinD(g.i);
-        const double cu = CosD(u), su = SinD(u);
-        return EclipticLongitudeInPoleFrame(g.Alpha0, g.Delta0, cn * cu - sn * su * ci,
-                                            sn * cu + cn * su * ci, su * si);
-    }
-    const TRotation r = MoonRotation(moon, d, T);
-    double W = r.W;
-    if (moon == 8) {
-        const double meanLongitude = W + 180.0;
-        const double pericentre = TitanPericentreJ2000 + TitanApsidalDegreesPerDay * d;
-        W += 2.0 * TitanEccentricity * DegreesPerRadian * SinD(meanLongitude - pericentre);
-    }
-    // The moon lies opposite its prime meridian, seen from the planet.
-    return EclipticLongitudeInPoleFrame(r.Alpha0, r.Delta0, -CosD(W), -SinD(W), 0.0);
-}
-
 }  // namespace
 
 // ---- 4. Time, angles, table ----------------------------------------------------------------
 
 TSkyAngles EclipticLongitudes(double jdTt) {
-    const double d = jdTt - J2000Jd;
-    const double T = d / DaysPerCentury;
+    const double T = (jdTt - J2000Jd) / DaysPerCentury;
     TSkyAngles a;
     for (int i = 1; i < PlanetCount; ++i)
         a.Planets[static_cast<size_t>(i)] = PlanetLongitudeAt(i, jdTt);
     a.Moons[0] = MoonLongitude(T);
     for (int k = 1; k < MoonCount; ++k)
-        a.Moons[static_cast<size_t>(k)] = MoonDirection(k, jdTt, d, T);
+        a.Moons[static_cast<size_t>(k)] = MoonDirectionLongitude(k, jdTt);
     return a;
 }
 
@@ -438,8 +281,11 @@ std::string PositionTable(double jdUt, TUtcOffset offset, std::string_view decim
     std::string out = "Polohy těles " + FormatCivil(LocalCivil(jdUt, offset)) +
                       " (ekliptikální délka J2000 ve stupních)\n";
     auto line = [&](std::string_view name, double longitude) {
+        // A longitude a hair below 360 rounds to 360.00, which is 0.00.
+        double shown = std::round(longitude * 100.0) / 100.0;
+        if (shown >= 360.0) shown -= 360.0;
         out.append(name).append(": ");
-        out.append(FloatToStrF(longitude, 2, decimalSeparator)).push_back('\n');
+        out.append(FloatToStrF(shown, 2, decimalSeparator)).push_back('\n');
     };
     for (size_t i = 1; i < PlanetCount; ++i) line(PlanetConstants[i].Name, a.Planets[i]);
     for (size_t k = 0; k < MoonCount; ++k) line(MoonConstants[k].Name, a.Moons[k]);
