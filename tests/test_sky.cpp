@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calendar.h"
 #include "places.h"
@@ -132,6 +134,146 @@ TEST(Sky, MoonPhasesAgreeWithTheOracle) {
     EXPECT_LE(lit, 0.01);
     EXPECT_LE(newMoon, 5.0);
     EXPECT_LE(fullMoon, 5.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Days without a rising or a setting, and a setting before the rising: the first of each in
+// the UT day, "—" where there is none.
+TEST(Sky, DaysWithoutARisingOrASetting) {
+    const TPlace tromso = *ParsePlace("Tromsø");
+    const TPlace praha = DefaultPlace();
+    const TPlace pole{"", 89.9, 0.0};
+    struct TCase {
+        const char* Name;
+        TSkyBody Body;
+        const char* Date;  // UT
+        const TPlace* Place;
+        TSkyDay Day;
+        bool Rise, Set;
+        bool SetBeforeRise;
+    };
+    const TCase cases[] = {
+        {"the polar night", TSkyBody::Sun, "2023-12-21", &tromso, TSkyDay::NeverUp, false, false, false},
+        {"the polar day", TSkyBody::Sun, "2023-06-21", &tromso, TSkyDay::AlwaysUp, false, false, false},
+        // PyEphem: the Sun rises at 03:57 UT and stays up (the polar day begins).
+        {"the Sun at the pole in March rises once", TSkyBody::Sun, "2024-03-18", &pole,
+         TSkyDay::RisesOrSets, true, false, false},
+        {"an ordinary day", TSkyBody::Sun, "2023-03-21", &praha, TSkyDay::RisesOrSets, true, true, false},
+        {"the full Moon sets in the morning and rises in the evening", TSkyBody::Moon,
+         "2024-01-25", &praha, TSkyDay::RisesOrSets, true, true, true},
+        // PyEphem: it sets at 09:12 UT, rises next at 00:29 the next day.
+        {"the Moon skips a rising once a month", TSkyBody::Moon, "2024-02-02", &praha,
+         TSkyDay::RisesOrSets, false, true, false},
+        {"the full Moon of the polar night never sets", TSkyBody::Moon, "2023-12-27", &tromso,
+         TSkyDay::AlwaysUp, false, false, false},
+        {"the midsummer full Moon never rises in Tromsø", TSkyBody::Moon, "2024-06-21", &tromso,
+         TSkyDay::NeverUp, false, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const double jd = UtFromLocal(*ParseCivil(c.Date), ZeroUtcOffset) + 0.5;
+        const TRiseSet r = RiseTransitSet(c.Body, jd, *c.Place, ZeroUtcOffset);
+        EXPECT_EQ(r.Day, c.Day);
+        EXPECT_EQ(r.Rise.has_value(), c.Rise);
+        EXPECT_EQ(r.Set.has_value(), c.Set);
+        EXPECT_TRUE(r.Transit.has_value());
+        if (r.Rise && r.Set) {
+            EXPECT_EQ(*r.Set < *r.Rise, c.SetBeforeRise);
+        }
+    }
+}
+
+TEST(Sky, PlacesAreTownsOrCoordinates) {
+    struct TCase {
+        const char* Text;
+        std::optional<TPlace> Place;
+    };
+    const TCase cases[] = {
+        {"Praha", TPlace{"Praha", 50.0875, 14.4214}},
+        {"  brno ", TPlace{"Brno", 49.19, 16.61}},
+        {"CESKE BUDEJOVICE", TPlace{"České Budějovice", 48.97, 14.47}},
+        {"ústí nad labem", TPlace{"Ústí nad Labem", 50.66, 14.03}},
+        {"kosice", TPlace{"Košice", 48.72, 21.26}},
+        {"tromso", TPlace{"Tromsø", 69.65, 18.96}},
+        {"49.19,16.61", TPlace{"49,19° s. š., 16,61° v. d.", 49.19, 16.61}},
+        {"-33.87, 151.21", TPlace{"33,87° j. š., 151,21° v. d.", -33.87, 151.21}},
+        {"0,-78.5", TPlace{"0° s. š., 78,5° z. d.", 0.0, -78.5}},
+        {"90,180", TPlace{"90° s. š., 180° v. d.", 90.0, 180.0}},
+        {"", std::nullopt},
+        {"Brnoo", std::nullopt},
+        {"90.1,0", std::nullopt},
+        {"0,180.5", std::nullopt},
+        {"49,19,16,61", std::nullopt},
+        {"49.19;16.61", std::nullopt},
+        {"1e2,3", std::nullopt},
+        {"nan,0", std::nullopt},
+        {",", std::nullopt},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(ParsePlace(c.Text), c.Place);
+    }
+    EXPECT_EQ(DefaultPlace(), *ParsePlace("Praha"));
+    EXPECT_GE(Towns().size(), 35u);
+}
+
+TEST(Sky, TheTableIsTabSeparatedWithTheLocalesSeparator) {
+    const double jd = UtFromLocal(*ParseCivil("2020-12-21T17:14"), ZeroUtcOffset);
+    const std::string table = SkyTable(jd, DefaultPlace(), ZeroUtcOffset, ",");
+    EXPECT_EQ(table.substr(0, table.find('\n')),
+              "Obloha – Praha (50,0875° s. š., 14,4214° v. d.), 21. 12. 2020 17:14 místního času");
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < table.size();) {
+        const size_t end = table.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        lines.push_back(table.substr(start, end - start));
+        start = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 2u + SkyBodyCount);
+    EXPECT_EQ(lines[1], "těleso\tvýška\tazimut\tvýchod\tkulminace\tzápad\telongace\tviditelnost");
+    for (size_t k = 0; k < SkyBodyCount; ++k) {
+        const std::string& line = lines[k + 2];
+        SCOPED_TRACE(line);
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 7);
+        EXPECT_EQ(line.rfind(SkyBodyName(SkyBodies[k]), 0), 0u);
+        EXPECT_EQ(line.find('.'), std::string::npos);
+    }
+    // PyEphem's first oracle row, rounded: the Sun 19.8 below the horizon in the west-south-west,
+    // the Moon 33.2 high in the south, 87.0 east of the Sun.
+    EXPECT_EQ(lines[2].substr(0, lines[2].rfind('\t')), "Slunce\t-19,8\t256,8\t06:58\t11:00\t15:02\t—");
+    EXPECT_EQ(lines[3].rfind("Měsíc\t33,2\t184,8\t", 0), 0u);
+    EXPECT_NE(lines[3].find("\t87,0\tvečer na západě"), std::string::npos);
+    // A place given by its coordinates is named by them, with the table's separator.
+    const std::string free = SkyTable(jd, *ParsePlace("49.19,16.61"), ZeroUtcOffset, ".");
+    EXPECT_EQ(free.substr(0, free.find('\n')),
+              "Obloha – 49.19° s. š., 16.61° v. d., 21. 12. 2020 17:14 místního času");
+}
+
+// The azimuth never reads 360: a body a hair west of north is at 0.
+TEST(Sky, AnAzimuthJustWestOfNorthIsZero) {
+    const TPlace tromso = *ParsePlace("Tromsø");
+    const double start = UtFromLocal(*ParseCivil("2023-06-21"), ZeroUtcOffset);
+    // The midnight Sun passes the north once a day; find the minute it does.
+    double best = start;
+    double bestDistance = 360.0;
+    for (int minute = 0; minute < 1440; ++minute) {
+        const double jd = start + minute / 1440.0;
+        const double az = Horizontal(TSkyBody::Sun, jd, tromso).Azimuth;
+        const double distance = std::min(az, 360.0 - az);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = jd;
+        }
+    }
+    for (double s = -120.0; s <= 120.0; s += 1.0) {
+        const std::string table = SkyTable(best + s / 86400.0, tromso, ZeroUtcOffset, ".");
+        const size_t sun = table.find("Slunce\t");
+        const std::string line = table.substr(sun, table.find('\n', sun) - sun);
+        EXPECT_EQ(line.find("\t360.0\t"), std::string::npos) << line;
+    }
 }
 
 }  // namespace

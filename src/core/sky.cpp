@@ -516,7 +516,7 @@ std::string Visibility(TSkyBody body, double jdUt, const TPlace& place, TUtcOffs
     }
     std::string out(words);
     // Uranus is at the limit of the eye in a dark sky; Neptune and Pluto are beyond it.
-    if (words != NearSunText && words != BelowHorizonText &&
+    if (words != NearSunText && words != BelowHorizonText && words != PolarDayHiddenText &&
         (body == TSkyBody::Uranus || body == TSkyBody::Neptune || body == TSkyBody::Pluto))
         out += TelescopeText;
     return out;
@@ -526,12 +526,15 @@ std::string SkyTitle(const TPlace& place) { return std::string(TitlePrefix) + pl
 
 std::string SkyTable(double jdUt, const TPlace& place, TUtcOffset offset,
                      std::string_view decimalSeparator) {
-    std::string out = SkyTitle(place);
     const std::string coordinates =
         FormatCoordinates(place.Latitude, place.Longitude, decimalSeparator);
-    // A place given by its coordinates is named by them already.
-    if (place.Name != FormatCoordinates(place.Latitude, place.Longitude, ","))
-        out.append(" (").append(coordinates).append(")");
+    // A place given by its coordinates is named by them, here with the locale's separator.
+    std::string out(TitlePrefix);
+    if (place.Name == FormatCoordinates(place.Latitude, place.Longitude, ",")) {
+        out.append(coordinates);
+    } else {
+        out.append(place.Name).append(" (").append(coordinates).append(")");
+    }
     out.append(", ").append(FormatCivil(LocalCivil(jdUt, offset))).append(LocalTimeText);
     out.push_back('\n');
     out.append(TableColumns);
