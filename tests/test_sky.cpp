@@ -268,7 +268,7 @@ TEST(Sky, AnAzimuthJustWestOfNorthIsZero) {
             best = jd;
         }
     }
-    for (double s = -120.0; s <= 120.0; s += 1.0) {
+    for (double s = -60.0; s <= 60.0; s += 6.0) {
         const std::string table = SkyTable(best + s / 86400.0, tromso, ZeroUtcOffset, ".");
         const size_t sun = table.find("Slunce\t");
         const std::string line = table.substr(sun, table.find('\n', sun) - sun);

@@ -414,27 +414,33 @@ TRiseSet RiseTransitSet(TSkyBody body, double jdUt, const TPlace& place, TUtcOff
         return Horizontal(body, t, place).Altitude - StandardAltitude(body, t);
     };
     auto hourAngle = [&](double t) { return TopocentricAt(body, t, place).HourAngle; };
+    // Both from one evaluation at each step.
+    struct TSample {
+        double Height, HourAngle;
+    };
+    auto sample = [&](double t) {
+        const TTopocentric top = TopocentricAt(body, t, place);
+        return TSample{top.Horizontal.Altitude - StandardAltitude(body, t), top.HourAngle};
+    };
     TRiseSet r;
     bool above = false, below = false;
     const int steps = static_cast<int>(std::ceil((end - start) / SearchStep));
     double t0 = start;
-    double h0 = height(t0);
-    double H0 = hourAngle(t0);
+    TSample s0 = sample(t0);
     for (int i = 1; i <= steps; ++i) {
         const double t1 = i == steps ? end : start + i * SearchStep;
-        const double h1 = height(t1);
-        const double H1 = hourAngle(t1);
-        (h0 >= 0.0 ? above : below) = true;
-        if (h0 < 0.0 && h1 >= 0.0 && !r.Rise) r.Rise = Bisect(height, t0, t1);
-        if (h0 >= 0.0 && h1 < 0.0 && !r.Set) r.Set = Bisect(height, t0, t1);
+        const TSample s1 = sample(t1);
+        (s0.Height >= 0.0 ? above : below) = true;
+        if (s0.Height < 0.0 && s1.Height >= 0.0 && !r.Rise) r.Rise = Bisect(height, t0, t1);
+        if (s0.Height >= 0.0 && s1.Height < 0.0 && !r.Set) r.Set = Bisect(height, t0, t1);
         // The meridian is where the hour angle passes zero growing, not where it wraps.
-        if (H0 < 0.0 && H1 >= 0.0 && H1 - H0 < 90.0 && !r.Transit)
+        if (s0.HourAngle < 0.0 && s1.HourAngle >= 0.0 && s1.HourAngle - s0.HourAngle < 90.0 &&
+            !r.Transit)
             r.Transit = Bisect(hourAngle, t0, t1);
         t0 = t1;
-        h0 = h1;
-        H0 = H1;
+        s0 = s1;
     }
-    (h0 >= 0.0 ? above : below) = true;
+    (s0.Height >= 0.0 ? above : below) = true;
     // An event at the next midnight belongs to the next day.
     for (std::optional<double>* e : {&r.Rise, &r.Transit, &r.Set}) {
         if (*e && **e >= end) e->reset();
@@ -483,7 +489,12 @@ TMoonPhase MoonPhase(double jdUt) {
 }
 
 std::string Visibility(TSkyBody body, double jdUt, const TPlace& place, TUtcOffset offset) {
-    const TRiseSet sunDay = RiseTransitSet(TSkyBody::Sun, jdUt, place, offset);
+    return VisibilityOfDay(body, jdUt, place, RiseTransitSet(TSkyBody::Sun, jdUt, place, offset),
+                           RiseTransitSet(body, jdUt, place, offset).Day);
+}
+
+std::string VisibilityOfDay(TSkyBody body, double jdUt, const TPlace& place,
+                            const TRiseSet& sunDay, TSkyDay bodyDay) {
     if (body == TSkyBody::Sun) {
         if (sunDay.Day == TSkyDay::AlwaysUp) return std::string(PolarDayText);
         if (sunDay.Day == TSkyDay::NeverUp) return std::string(PolarNightText);
@@ -503,7 +514,7 @@ std::string Visibility(TSkyBody body, double jdUt, const TPlace& place, TUtcOffs
     std::string_view words;
     if (e.Degrees < nearSun) {
         words = NearSunText;
-    } else if (RiseTransitSet(body, jdUt, place, offset).Day == TSkyDay::NeverUp) {
+    } else if (bodyDay == TSkyDay::NeverUp) {
         words = BelowHorizonText;
     } else if (sunDay.Day == TSkyDay::AlwaysUp && body != TSkyBody::Moon) {
         words = PolarDayHiddenText;
@@ -538,9 +549,10 @@ std::string SkyTable(double jdUt, const TPlace& place, TUtcOffset offset,
     out.append(", ").append(FormatCivil(LocalCivil(jdUt, offset))).append(LocalTimeText);
     out.push_back('\n');
     out.append(TableColumns);
+    const TRiseSet sunDay = RiseTransitSet(TSkyBody::Sun, jdUt, place, offset);
     for (TSkyBody body : SkyBodies) {
         const THorizontal h = Horizontal(body, jdUt, place);
-        const TRiseSet r = RiseTransitSet(body, jdUt, place, offset);
+        const TRiseSet r = body == TSkyBody::Sun ? sunDay : RiseTransitSet(body, jdUt, place, offset);
         out.append(SkyBodyName(body)).push_back('\t');
         out.append(AngleText(h.ApparentAltitude, decimalSeparator, false)).push_back('\t');
         out.append(AngleText(h.Azimuth, decimalSeparator, true)).push_back('\t');
@@ -553,7 +565,7 @@ std::string SkyTable(double jdUt, const TPlace& place, TUtcOffset offset,
             out.append(AngleText(Elongation(body, jdUt).Degrees, decimalSeparator, false));
         }
         out.push_back('\t');
-        out.append(Visibility(body, jdUt, place, offset)).push_back('\n');
+        out.append(VisibilityOfDay(body, jdUt, place, sunDay, r.Day)).push_back('\n');
     }
     return out;
 }

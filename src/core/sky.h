@@ -100,6 +100,9 @@ double NextLunarPhase(double jdUt, double angle);
 // When and where a body can be seen in words ("večer na západě", "celou noc" …); for the Sun
 // the state of the day at the moment ("den", "občanský soumrak" …, "polární noc").
 std::string Visibility(TSkyBody body, double jdUt, const TPlace& place, TUtcOffset offset);
+// The same from the Sun's day and the body's, when they are known already.
+std::string VisibilityOfDay(TSkyBody body, double jdUt, const TPlace& place,
+                            const TRiseSet& sunDay, TSkyDay bodyDay);
 
 // The message that opens the sky of a place: "Obloha – " and the place's name.
 std::string SkyTitle(const TPlace& place);
