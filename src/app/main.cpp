@@ -30,11 +30,9 @@ int PrintPositions(const std::string& date) {
 // "orbitrax --obloha": the sky from the place given (checked by the command line) or Praha,
 // at the moment asked or now, in the local zone, with the locale's decimal separator.
 int PrintSky(const std::string& date, const std::string& placeText) {
-    const double jdUt =
-        date.empty() ? SystemNowJd() : ParseDateArgument(date, LocalUtcOffset).value_or(0.0);
-    const TPlace place = ParsePlace(placeText).value_or(DefaultPlace());
     const std::string separator = QLocale::system().decimalPoint().toStdString();
-    std::fputs(SkyTable(jdUt, place, LocalUtcOffset, separator).c_str(), stdout);
+    std::fputs(SkyTableFor(date, placeText, SystemNowJd(), LocalUtcOffset, separator).Text.c_str(),
+               stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "bodies.h"
+#include "datemode.h"
 #include "ephemeris.h"
 #include "format.h"
 
@@ -568,4 +569,14 @@ std::string SkyTable(double jdUt, const TPlace& place, TUtcOffset offset,
         out.append(VisibilityOfDay(body, jdUt, place, sunDay, r.Day)).push_back('\n');
     }
     return out;
+}
+
+TSkyTableAnswer SkyTableFor(std::string_view date, std::string_view place, double nowJdUt,
+                            TUtcOffset offset, std::string_view decimalSeparator) {
+    const std::optional<double> jdUt =
+        date.empty() ? std::optional<double>(nowJdUt) : ParseDateArgument(date, offset);
+    if (!jdUt) return {std::string(BadDateText) + "\n", false};
+    const std::optional<TPlace> where = place.empty() ? DefaultPlace() : ParsePlace(place);
+    if (!where) return {std::string(BadPlaceText) + "\n", false};
+    return {SkyTable(*jdUt, *where, offset, decimalSeparator), true};
 }

@@ -114,3 +114,14 @@ std::string SkyTitle(const TPlace& place);
 // ending with '\n'.
 std::string SkyTable(double jdUt, const TPlace& place, TUtcOffset offset,
                      std::string_view decimalSeparator);
+
+// The table for a date text and a place text as a user gives them (the command line, the
+// page's address): an empty date is the moment nowJdUt, an empty place Praha. A text that is
+// no date or no place is answered with the one line that says so (BadDateText, BadPlaceText)
+// and Ok false.
+struct TSkyTableAnswer {
+    std::string Text;
+    bool Ok = false;
+};
+TSkyTableAnswer SkyTableFor(std::string_view date, std::string_view place, double nowJdUt,
+                            TUtcOffset offset, std::string_view decimalSeparator);
