@@ -1,6 +1,5 @@
 #include "places.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -109,24 +108,30 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-// A plain decimal number: an optional minus, digits, optionally a point and digits.
+// A plain decimal number: an optional sign, digits, optionally a point and digits; at most 15
+// digits, so the digits are an exact whole number and one division rounds the value correctly.
+// (Read by hand: not every standard library reads a double with from_chars.)
 std::optional<double> ParseDegrees(std::string_view s) {
     s = Trimmed(s);
     size_t i = 0;
+    const bool negative = i < s.size() && s[i] == '-';
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-    size_t digits = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) ++digits;
+    double digitsValue = 0.0;
+    double scale = 1.0;
+    int digits = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        if (s[i] == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (s[i] < '0' || s[i] > '9' || ++digits > 15) return std::nullopt;
+        digitsValue = digitsValue * 10.0 + (s[i] - '0');
+        if (point) scale *= 10.0;
     }
-    if (digits == 0 || i != s.size() || s.size() > 24) return std::nullopt;
-    // from_chars takes no plus sign.
-    const std::string_view number = s[0] == '+' ? s.substr(1) : s;
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
-    return value;
+    if (digits == 0) return std::nullopt;
+    const double value = digitsValue / scale;
+    return negative ? -value : value;
 }
 
 // Up to four decimals, the trailing zeros and a bare separator left out.
