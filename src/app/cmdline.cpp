@@ -8,6 +8,7 @@
 #include "calendar.h"
 #include "info.h"
 #include "keyboard.h"
+#include "places.h"
 
 namespace {
 
@@ -30,6 +31,11 @@ constexpr char HelpOptions[] =
     "                    jsou polohy a rychlosti těles schematické\n"
     "  --poloha [DATUM]  bez okna vypsat ekliptikální délky těles (J2000, ve stupních)\n"
     "                    v daný okamžik, bez data teď\n"
+    "  --obloha [DATUM]  bez okna vypsat oblohu z místa: výšku a azimut Slunce, Měsíce\n"
+    "                    a planet, východ, kulminaci a západ v místním čase, elongaci\n"
+    "                    a viditelnost (sloupce oddělené tabulátorem), bez data teď\n"
+    "  --misto MÍSTO     místo pozorování: město (Praha, Brno, Bratislava, Londýn …)\n"
+    "                    nebo šířka a délka ve stupních (49.19,16.61); bez volby Praha\n"
     "  -platform název   platforma Qt (např. xcb, wayland, offscreen)\n"
     "  -display displej  displej X11 (např. :1)\n"
     "Další standardní volby Qt (-style, -geometry, -reverse …) platí jako v každém programu Qt.\n";
@@ -108,6 +114,19 @@ size_t DecodeUtf8(std::string_view s, char32_t& c) {
 
 }  // namespace
 
+// Like the date's: "neznámé místo „Brnoo“: zadejte …".
+std::string BadPlaceArgument(std::string_view value) {
+    std::string_view why = BadPlaceText;
+    const size_t colon = why.find(':');
+    std::string out = "neznámé místo „" + Printable(value) + "“";
+    if (colon != std::string_view::npos) {
+        why.remove_prefix(colon);
+    } else {
+        out += ": ";
+    }
+    return out.append(why);
+}
+
 // The core's answer to a bad date, which names the accepted forms and the range, with the
 // refused text put in: "neplatné datum „2020-13-01“: zadejte …".
 std::string BadDateArgument(std::string_view value) {
@@ -152,7 +171,9 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     bool help = false;
     bool version = false;
     bool positions = false;
+    bool sky = false;
     std::string positionsDate;
+    std::string skyDate;
     auto fail = [&](const std::string& text) {
         if (c.error.empty()) c.error = "orbitrax: " + text + " (viz orbitrax --help)";
     };
@@ -178,13 +199,15 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
             name = name.substr(0, eq);
             hasValue = true;
         }
-        if (name == "datum" || name == "poloha") {
+        if (name == "datum" || name == "poloha" || name == "obloha") {
             const bool poloha = name == "poloha";
-            if (!hasValue && i + 1 < argc && (!poloha || argv[i + 1][0] != '-')) {
+            const bool obloha = name == "obloha";
+            const bool table = poloha || obloha;
+            if (!hasValue && i + 1 < argc && (!table || argv[i + 1][0] != '-')) {
                 value = argv[++i];
                 hasValue = true;
             }
-            if (!hasValue && !poloha) {
+            if (!hasValue && !table) {
                 fail("volbě „" + Printable(arg) + "“ chybí hodnota");
                 continue;
             }
@@ -192,8 +215,26 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
                 fail(BadDateArgument(value));
                 continue;
             }
-            (poloha ? positionsDate : c.date) = std::string(value);
+            (poloha ? positionsDate : obloha ? skyDate : c.date) = std::string(value);
             positions = positions || poloha;
+            sky = sky || obloha;
+            continue;
+        }
+        if (name == "misto") {
+            // A place may begin with a minus: "-33.87,151.21".
+            if (!hasValue && i + 1 < argc) {
+                value = argv[++i];
+                hasValue = true;
+            }
+            if (!hasValue) {
+                fail("volbě „" + Printable(arg) + "“ chybí hodnota");
+                continue;
+            }
+            if (!ParsePlace(value)) {
+                fail(BadPlaceArgument(value));
+                continue;
+            }
+            c.place = std::string(value);
             continue;
         }
         if (IsOneOf(name, QtFlagOptions) && !hasValue) {
@@ -233,6 +274,9 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (positions) {
         c.action = TAction::PrintPositions;
         if (!positionsDate.empty()) c.date = positionsDate;
+    } else if (sky) {
+        c.action = TAction::PrintSky;
+        if (!skyDate.empty()) c.date = skyDate;
     }
     return c;
 }

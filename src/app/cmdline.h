@@ -9,8 +9,9 @@
 
 inline constexpr char Version[] = "1.0.0.0";
 
-// PrintPositions is "orbitrax --poloha": the table of the bodies' longitudes, no window.
-enum class TAction { Run, ShowHelp, ShowVersion, PrintPositions, Error };
+// PrintPositions is "orbitrax --poloha": the table of the bodies' longitudes, no window;
+// PrintSky is "orbitrax --obloha": the sky from the place, no window.
+enum class TAction { Run, ShowHelp, ShowVersion, PrintPositions, PrintSky, Error };
 
 struct TCommandLine {
     TAction action = TAction::Run;
@@ -18,14 +19,18 @@ struct TCommandLine {
     std::vector<std::string> qtArgs;  // the program's name and Qt's options, in Qt's own form
     std::string platform;             // the values of -platform and -display, if given
     std::string display;
-    // The moment of --datum, or of --poloha, as given (a date that ParseCivil takes); empty for
-    // the present (--poloha) or the schematic start (Run).
+    // The moment of --datum, or of --poloha or --obloha, as given (a date that ParseCivil
+    // takes); empty for the present (--poloha, --obloha) or the schematic start (Run).
     std::string date;
+    // The place of --misto as given (a text that ParsePlace takes); empty for the remembered
+    // or the default one.
+    std::string place;
 };
 
-// The help wins wherever it stands, then the version, then the first error, then --poloha. Qt's
-// options are passed on as "-name value", the form every Qt version reads. --poloha takes the
-// next argument as its date unless it begins with a dash; without one it takes --datum's.
+// The help wins wherever it stands, then the version, then the first error, then --poloha,
+// then --obloha. Qt's options are passed on as "-name value", the form every Qt version reads.
+// --poloha and --obloha take the next argument as their date unless it begins with a dash;
+// without one they take --datum's.
 TCommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The text of --help: what the program is, its keys and mouse, its options.
@@ -33,8 +38,10 @@ std::string CommandLineHelp();
 // The line of --version.
 std::string VersionLine();
 
-// The error for a --datum or --poloha value that is no date.
+// The error for a --datum, --poloha or --obloha value that is no date.
 std::string BadDateArgument(std::string_view value);
+// The error for a --misto value that is no place.
+std::string BadPlaceArgument(std::string_view value);
 
 // `text` as it may go to a terminal: control characters and bytes that are no UTF-8 are
 // written as \xNN, so an argument cannot move the cursor or recolour the terminal.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "places.h"
 #include "presenter.h"
 #include "textcache.h"
 
@@ -51,6 +52,10 @@ public:
     void setPictureFolder(const QString& folder) { pictureFolder_ = folder; }
     // Saves the surface as it is shown into a new PNG file and posts where it went, or why not.
     void savePicture();
+
+    // The place the sky is seen from: --misto, else the one remembered, else Praha.
+    void setSkyPlace(const TPlace& place) { skyPlace_ = place; }
+    const TPlace& skyPlace() const { return skyPlace_; }
 
     TState& state() { return presenter_.State(); }
     const TState& state() const { return presenter_.State(); }
@@ -100,6 +105,7 @@ private:
     TPresenter presenter_;
     QTimer* wake_ = nullptr;
     QString pictureFolder_;
+    TPlace skyPlace_ = DefaultPlace();
     std::vector<TPixelRect> region_;
     bool fpsLog_ = false;
     uint64_t framesLogged_ = 0;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLocale>
+#include <QSettings>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "displaycheck.h"
 #include "ephemeris.h"
 #include "frmsystem.h"
+#include "places.h"
+#include "sky.h"
 
 namespace {
 
@@ -22,6 +25,30 @@ int PrintPositions(const std::string& date) {
     const std::string separator = QLocale::system().decimalPoint().toStdString();
     std::fputs(PositionTable(jdUt, LocalUtcOffset, separator).c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// "orbitrax --obloha": the sky from the place given (checked by the command line) or Praha,
+// at the moment asked or now, in the local zone, with the locale's decimal separator.
+int PrintSky(const std::string& date, const std::string& placeText) {
+    const std::string separator = QLocale::system().decimalPoint().toStdString();
+    std::fputs(SkyTableFor(date, placeText, SystemNowJd(), LocalUtcOffset, separator).Text.c_str(),
+               stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// The sky's place: --misto's, which is remembered for the next start, else the remembered
+// one, else Praha. A remembered text that is no longer a place is forgotten.
+TPlace SkyPlace(const std::string& given) {
+    QSettings settings(QStringLiteral("Orbitrax"), QStringLiteral("Orbitrax"));
+    const QString key = QStringLiteral("obloha/misto");
+    if (!given.empty()) {
+        settings.setValue(key, QString::fromStdString(given));
+        return ParsePlace(given).value_or(DefaultPlace());
+    }
+    const std::string remembered = settings.value(key).toString().toStdString();
+    const std::optional<TPlace> place = ParsePlace(remembered);
+    if (!place && !remembered.empty()) settings.remove(key);
+    return place.value_or(DefaultPlace());
 }
 
 }  // namespace
@@ -37,6 +64,8 @@ int main(int argc, char** argv) {
             return 0;
         case TAction::PrintPositions:
             return PrintPositions(c.date);
+        case TAction::PrintSky:
+            return PrintSky(c.date, c.place);
         case TAction::Error:
             std::fprintf(stderr, "%s\n", c.error.c_str());
             return 2;
@@ -59,6 +88,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Orbitrax"));
     QApplication::setApplicationVersion(QString::fromLatin1(Version));
     TfrmSystem frmSystem;
+    frmSystem.setSkyPlace(SkyPlace(c.place));
     // Before the first paint, so the first frame already shows the real positions.
     if (!c.date.empty()) frmSystem.presenter().StartDate(c.date, TClock::now());
     TWindowDestroyed windowDestroyed(frmSystem);

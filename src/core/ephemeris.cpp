@@ -8,8 +8,10 @@
 #include "state.h"
 
 // Index
-//   1. Planets: the approximate Keplerian elements of JPL, solved for the true longitude.
-//   2. The Moon: the largest terms of the lunar theory in Meeus's book, brought to J2000.
+//   1. Planets: the approximate Keplerian elements of JPL, solved for the true longitude, the
+//      latitude and the distance.
+//   2. The Moon: the largest terms of the lunar theory in Meeus's book: the longitude, brought
+//      to J2000, and the latitude and the distance for the sky from the Earth.
 //   3. The other moons: in moons.cpp.
 //   4. Time scales, the picture's angles and the position table.
 
@@ -98,8 +100,10 @@ double EccentricAnomaly(double M, double e) {
     return E;
 }
 
-// The heliocentric ecliptic longitude of J2000, by the recipe of Standish's section 8.10.
-double PlanetLongitude(const TElements& p, double T) {
+// The heliocentric place in the ecliptic of J2000, by the recipe of Standish's section 8.10:
+// the longitude and latitude from the orbit's plane, the distance from Kepler's equation.
+TEclipticPlace PlanetPlace(const TElements& p, double T) {
+    const double a = p.a + p.aDot * T;
     const double e = p.e + p.eDot * T;
     const double I = p.I + p.IDot * T;
     const double L = p.L + p.LDot * T;
@@ -116,11 +120,23 @@ double PlanetLongitude(const TElements& p, double T) {
     const double ci = CosD(I);
     const double xe = (cw * cn - sw * sn * ci) * x + (-sw * cn - cw * sn * ci) * y;
     const double ye = (cw * sn + sw * cn * ci) * x + (-sw * sn + cw * cn * ci) * y;
-    return Wrap360(std::atan2(ye, xe) * DegreesPerRadian);
+    const double ze = SinD(omega) * SinD(I) * x + CosD(omega) * SinD(I) * y;
+    const double r = std::sqrt(xe * xe + ye * ye + ze * ze);
+    return {Wrap360(std::atan2(ye, xe) * DegreesPerRadian),
+            std::asin(ze / r) * DegreesPerRadian, a * r};
 }
 
-// Table 1 of the same source, the elements fitted to 1800-2050 alone, for Uranus: Table 2a
-// leaves Uranus up to 0.3 degrees off in the modern centuries, Table 1 within 0.06 up to 2100.
+// Table 1 of the same source, the elements fitted to 1800-2050 alone, where they do better
+// than Table 2a in the modern centuries: for Uranus (Table 2a leaves it up to 0.3 degrees
+// off, Table 1 within 0.06 up to 2100), and for the Earth-Moon barycentre and Mars, whose
+// errors the view from the Earth magnifies near an opposition (Mars from 0.05 to 0.02).
+constexpr TElements EarthModern = {1.00000261, 0.01671123, -0.00001531, 100.46457166,
+                                   102.93768193, 0.0, 0.00000562, -0.00004392, -0.01294668,
+                                   35999.37244981, 0.32327364, 0.0, 0, 0, 0, 0};
+constexpr TElements MarsModern = {1.52371034, 0.09339410, 1.84969142, -4.55343205,
+                                  -23.94362959, 49.55953891, 0.00001847, 0.00007882,
+                                  -0.00813131, 19140.30268499, 0.44441088, -0.29257343,
+                                  0, 0, 0, 0};
 constexpr TElements UranusModern = {19.18916464,
                                     0.04725744,
                                     0.77263783,
@@ -137,6 +153,20 @@ constexpr TElements UranusModern = {19.18916464,
                                     0,
                                     0,
                                     0};
+
+// Which planets take Table 1 in the modern centuries: the top view only Uranus, whose
+// longitude it corrects by a visible amount; the sky from the Earth also the barycentre and
+// Mars.
+enum class TUse { TopView, Sky };
+
+// The planet's Table 1 row for that use, or none.
+const TElements* ModernElements(int planet, TUse use) {
+    if (planet == 7) return &UranusModern;
+    if (use == TUse::TopView) return nullptr;
+    if (planet == 3) return &EarthModern;
+    if (planet == 4) return &MarsModern;
+    return nullptr;
+}
 
 // The weight of the modern elements: whole from 1800 to 2100, none before 1750 and after 2150,
 // in between a straight ramp, so that the longitude never jumps.
@@ -170,14 +200,24 @@ double JupiterSaturnTerms(int planet, double jd) {
     return 0.0;
 }
 
-double PlanetLongitudeAt(int planet, double jd) {
+TEclipticPlace PlanetPlaceAt(int planet, double jd, TUse use) {
     const double T = (jd - J2000Jd) / DaysPerCentury;
-    double lon = PlanetLongitude(PlanetElements[planet], T) + JupiterSaturnTerms(planet, jd);
-    if (planet == 7) {
+    TEclipticPlace place = PlanetPlace(PlanetElements[planet], T);
+    if (const TElements* elements = ModernElements(planet, use)) {
         const double w = ModernWeight(T);
-        if (w > 0.0) lon += w * Wrap180(PlanetLongitude(UranusModern, T) - lon);
+        if (w > 0.0) {
+            const TEclipticPlace modern = PlanetPlace(*elements, T);
+            place.Longitude += w * Wrap180(modern.Longitude - place.Longitude);
+            place.Latitude += w * (modern.Latitude - place.Latitude);
+            place.Distance += w * (modern.Distance - place.Distance);
+        }
     }
-    return Wrap360(lon);
+    place.Longitude = Wrap360(place.Longitude + JupiterSaturnTerms(planet, jd));
+    return place;
+}
+
+double PlanetLongitudeAt(int planet, double jd) {
+    return PlanetPlaceAt(planet, jd, TUse::TopView).Longitude;
 }
 
 // ---- 2. The Moon ---------------------------------------------------------------------------
@@ -207,13 +247,55 @@ constexpr TLunarTerm LunarTerms[] = {
 };
 // clang-format on
 
+// The cosine terms of the Moon's distance of 0.5 km and more, from the same table 47.A, and
+// the terms of its latitude of 0.001 degrees and more, from table 47.B: multiples of D, M, M'
+// and F, and the coefficient in metres or in millionths of a degree.
+struct TLunarCosineTerm {
+    int8_t D, M, Mp, F;
+    int32_t Coefficient;
+};
+
+// clang-format off
+constexpr TLunarCosineTerm LunarDistanceTerms[] = {
+    {0, 0, 1, 0, -20905355}, {2, 0, -1, 0, -3699111}, {2, 0, 0, 0, -2955968},
+    {0, 0, 2, 0, -569925},   {0, 1, 0, 0, 48888},     {0, 0, 0, 2, -3149},
+    {2, 0, -2, 0, 246158},   {2, -1, -1, 0, -152138}, {2, 0, 1, 0, -170733},
+    {2, -1, 0, 0, -204586},  {0, 1, -1, 0, -129620},  {1, 0, 0, 0, 108743},
+    {0, 1, 1, 0, 104755},    {2, 0, 0, -2, 10321},    {0, 0, 1, -2, 79661},
+    {4, 0, -1, 0, -34782},   {0, 0, 3, 0, -23210},    {4, 0, -2, 0, -21636},
+    {2, 1, -1, 0, 24208},    {2, 1, 0, 0, 30824},     {1, 0, -1, 0, -8379},
+    {1, 1, 0, 0, -16675},    {2, -1, 1, 0, -12831},   {2, 0, 2, 0, -10445},
+    {4, 0, 0, 0, -11650},    {2, 0, -3, 0, 14403},    {0, 1, -2, 0, -7003},
+    {2, -1, -2, 0, 10056},   {1, 0, 1, 0, 6322},      {2, -2, 0, 0, -9884},
+    {0, 1, 2, 0, 5751},      {2, -2, -1, 0, -4950},   {2, 0, 1, -2, 4130},
+    {4, -1, -1, 0, -3958},   {3, 0, -1, 0, 3258},     {2, 1, 1, 0, 2616},
+    {4, -1, -2, 0, -1897},   {0, 2, -1, 0, -2117},    {2, 2, -1, 0, 2354},
+    {4, 0, 1, 0, -1423},     {0, 0, 4, 0, -1117},     {4, -1, 0, 0, -1571},
+    {1, 0, -2, 0, -1739},    {0, 0, 2, -2, -4421},    {0, 2, 1, 0, 1165},
+    {2, 0, -1, -2, 8752},
+};
+
+constexpr TLunarCosineTerm LunarLatitudeTerms[] = {
+    {0, 0, 0, 1, 5128122},  {0, 0, 1, 1, 280602},   {0, 0, 1, -1, 277693},
+    {2, 0, 0, -1, 173237},  {2, 0, -1, 1, 55413},   {2, 0, -1, -1, 46271},
+    {2, 0, 0, 1, 32573},    {0, 0, 2, 1, 17198},    {2, 0, 1, -1, 9266},
+    {0, 0, 2, -1, 8822},    {2, -1, 0, -1, 8216},   {2, 0, -2, -1, 4324},
+    {2, 0, 1, 1, 4200},     {2, 1, 0, -1, -3359},   {2, -1, -1, 1, 2463},
+    {2, -1, 0, 1, 2211},    {2, -1, -1, -1, 2065},  {0, 1, -1, -1, -1870},
+    {4, 0, -1, -1, 1828},   {0, 1, 0, 1, -1794},    {0, 0, 0, 3, -1749},
+    {0, 1, -1, 1, -1565},   {1, 0, 0, 1, -1491},    {0, 1, 1, 1, -1475},
+    {0, 1, 1, -1, -1410},   {0, 1, 0, -1, -1344},   {1, 0, 0, -1, -1335},
+    {0, 0, 3, 1, 1107},     {4, 0, 0, -1, 1021},
+};
+// clang-format on
+
 // The general precession in longitude since J2000, in degrees (IAU 2006, Capitaine et al.
 // 2003: 5028.796195" T + 1.1054348" T^2).
 double PrecessionSinceJ2000(double T) { return (5028.796195 * T + 1.1054348 * T * T) / 3600.0; }
 
-// The Moon's geocentric longitude: Meeus's mean elements (eq. 47.1 to 47.5) and terms give it
-// for the mean equinox of the date; the precession since J2000 brings it back to J2000.
-double MoonLongitude(double T) {
+// The Moon's geocentric place for the mean ecliptic and equinox of the date, from Meeus's mean
+// elements (eq. 47.1 to 47.5) and terms; the distance in kilometres.
+TEclipticPlace MoonPlaceOfDate(double T) {
     const double T2 = T * T, T3 = T2 * T, T4 = T3 * T;
     const double Lp =
         218.3164477 + 481267.88123421 * T - 0.0015786 * T2 + T3 / 538841.0 - T4 / 65194000.0;
@@ -226,6 +308,16 @@ double MoonLongitude(double T) {
         93.2720950 + 483202.0175233 * T - 0.0036539 * T2 - T3 / 3526000.0 + T4 / 863310000.0;
     // The Earth's orbit grows rounder: terms with M shrink by E per multiple (eq. 47.6).
     const double E = 1.0 - 0.002516 * T - 0.0000074 * T2;
+    auto sumOf = [&](const auto& terms, auto trig) {
+        double sum = 0.0;
+        for (const auto& t : terms) {
+            const double arg = t.D * D + t.M * M + t.Mp * Mp + t.F * F;
+            double c = t.Coefficient;
+            for (int k = 0; k < std::abs(t.M); ++k) c *= E;
+            sum += c * trig(arg);
+        }
+        return sum;
+    };
     double sum = 0.0;
     for (const TLunarTerm& t : LunarTerms) {
         const double arg = t.D * D + t.M * M + t.Mp * Mp + t.F * F;
@@ -236,8 +328,18 @@ double MoonLongitude(double T) {
     // Venus, Jupiter and the flattening of the Earth (Meeus, the additive terms of ch. 47).
     const double A1 = 119.75 + 131.849 * T;
     const double A2 = 53.09 + 479264.290 * T;
+    const double A3 = 313.45 + 481266.484 * T;
     sum += 3958.0 * SinD(A1) + 1962.0 * SinD(Lp - F) + 318.0 * SinD(A2);
-    return Wrap360(Lp + sum / 1e6 - PrecessionSinceJ2000(T));
+    const double latitude = sumOf(LunarLatitudeTerms, SinD) - 2235.0 * SinD(Lp) +
+                            382.0 * SinD(A3) + 175.0 * SinD(A1 - F) + 175.0 * SinD(A1 + F) +
+                            127.0 * SinD(Lp - Mp) - 115.0 * SinD(Lp + Mp);
+    return {Wrap360(Lp + sum / 1e6), latitude / 1e6,
+            385000.56 + sumOf(LunarDistanceTerms, CosD) / 1000.0};
+}
+
+// The Moon's longitude brought back to the equinox of J2000 by the precession since.
+double MoonLongitude(double T) {
+    return Wrap360(MoonPlaceOfDate(T).Longitude - PrecessionSinceJ2000(T));
 }
 
 }  // namespace
@@ -253,6 +355,16 @@ TSkyAngles EclipticLongitudes(double jdTt) {
     for (int k = 1; k < MoonCount; ++k)
         a.Moons[static_cast<size_t>(k)] = MoonDirectionLongitude(k, jdTt);
     return a;
+}
+
+TEclipticPlace PlanetHeliocentric(int planet, double jdTt) {
+    return PlanetPlaceAt(planet, jdTt, TUse::Sky);
+}
+
+TEclipticPlace MoonOfDate(double jdTt) { return MoonPlaceOfDate((jdTt - J2000Jd) / DaysPerCentury); }
+
+double PrecessionInLongitude(double jdTt) {
+    return PrecessionSinceJ2000((jdTt - J2000Jd) / DaysPerCentury);
 }
 
 double DeltaTSeconds(double jdUt) {

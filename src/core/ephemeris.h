@@ -27,6 +27,22 @@ struct TSkyAngles {
 
 // The longitudes at a moment of Terrestrial Time (a Julian Date), valid from 1000 to 3000.
 TSkyAngles EclipticLongitudes(double jdTt);
+// A place in ecliptic coordinates: longitude in [0, 360) and latitude in degrees, the
+// distance in AU for a planet and in kilometres for the Moon.
+struct TEclipticPlace {
+    double Longitude = 0.0;
+    double Latitude = 0.0;
+    double Distance = 0.0;
+};
+// A planet's heliocentric place (1 to 9, the Earth's row being the Earth-Moon barycentre's) in
+// the ecliptic of J2000, at a moment of TT, from the same elements as its longitude above, but
+// for the barycentre and Mars, which take Standish's Table 1 from 1800 to 2100 too.
+TEclipticPlace PlanetHeliocentric(int planet, double jdTt);
+// The Moon's geocentric place in the mean ecliptic and equinox of the date, without nutation.
+TEclipticPlace MoonOfDate(double jdTt);
+// The general precession in longitude from J2000 to the date, in degrees.
+double PrecessionInLongitude(double jdTt);
+
 // TT - UT in seconds at a UT moment, from the long-term parabola of Morrison and Stephenson.
 double DeltaTSeconds(double jdUt);
 double TtFromUt(double jdUt);

@@ -19,6 +19,7 @@
 #include "info.h"
 #include "picture.h"
 #include "presenter.h"
+#include "sky.h"
 #include "touch.h"
 #include "trans3d.h"
 #include "probe.h"
@@ -339,6 +340,18 @@ EMSCRIPTEN_KEEPALIVE const char* web_commands() {
 EMSCRIPTEN_KEEPALIVE int32_t web_command(const char* id) {
     if (app == nullptr || id == nullptr) return 0;
     return static_cast<int32_t>(app->presenter.Command(id, TClock::now()));
+}
+
+// The sky table of "orbitrax --obloha" for the page's ?datum= and ?misto= (empty: now, Praha),
+// in the browser's zone, with its decimal separator; a text that is no date or no place is
+// answered with its one line. Works before web_start too.
+EMSCRIPTEN_KEEPALIVE const char* web_sky_table(const char* date, const char* place,
+                                               uint32_t decimalSeparator) {
+    static std::string answer;
+    answer = SkyTableFor(date != nullptr ? date : "", place != nullptr ? place : "", SystemNowJd(),
+                         LocalUtcOffset,
+                         decimalSeparator != 0 ? Utf8(decimalSeparator) : std::string(".")).Text;
+    return answer.c_str();
 }
 
 // A read-only view of the state for the page's tests, as JSON.

@@ -145,6 +145,23 @@ void TestExtras::commandLine_data() {
     QTest::newRow("--poloha, a date that is none")
         << QStringList{"--poloha", "2020-02-30"} << none << 2 << "^$"
         << "^orbitrax: neplatné datum „2020-02-30“[^\n]*31\\. 12\\. 3000[^\n]*\n$";
+    // The sky: --obloha prints the header and the tab-separated table, --misto names the place;
+    // a place that is none is one line and status 2.
+    QTest::newRow("--obloha from Brno in Czech, in UT")
+        << QStringList{"--obloha", "2020-12-21T17:14", "--misto", "brno"}
+        << QStringList{"TZ=UTC", "LC_ALL=cs_CZ.UTF-8"} << 0
+        << "^Obloha – Brno \\(49,19° s\\. š\\., 16,61° v\\. d\\.\\), 21\\. 12\\. 2020 17:14 "
+           "místního času\ntěleso\tvýška\tazimut\tvýchod\tkulminace\tzápad\telongace\tviditelnost\n"
+           "Slunce\t-\\d+,\\d\t\\d+,\\d\t\\d\\d:\\d\\d\t(.*\n){9}Pluto\t[^\n]*\n$"
+        << "^$";
+    QTest::newRow("--misto= before --obloha, free coordinates, a point")
+        << QStringList{"--misto=-33.87,151.21", "--obloha=2024-01-01"}
+        << QStringList{"TZ=UTC", "LC_ALL=C"} << 0
+        << "^Obloha – 33\\.87° j\\. š\\., 151\\.21° v\\. d\\., 1\\. 1\\. 2024 00:00 [^\n]*\n"
+        << "^$";
+    QTest::newRow("--obloha, a place that is none")
+        << QStringList{"--obloha", "--misto", "Brnoo"} << none << 2 << "^$"
+        << "^orbitrax: neznámé místo „Brnoo“[^\n]*49\\.19,16\\.61[^\n]*\n$";
     QTest::newRow("--datum, a date that is none")
         << QStringList{"--datum=1000-01-00"} << none << 2 << "^$"
         << "^orbitrax: neplatné datum „1000-01-00“[^\n]*\n$";

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Places on the Earth that the sky is seen from: a built-in table of towns, free coordinates,
+// and what a user's text names.
+
+// A place: its name as shown, and its geographic latitude (north positive) and longitude
+// (east positive) in degrees, on the reference ellipsoid, at sea level.
+struct TPlace {
+    std::string Name;
+    double Latitude = 0.0;
+    double Longitude = 0.0;
+    friend bool operator==(const TPlace&, const TPlace&) = default;
+};
+
+// A town of the built-in table.
+struct TTown {
+    std::string_view Name;
+    double Latitude;
+    double Longitude;
+};
+
+// The towns in the order they are offered: the Czech regional capitals, Bratislava and Košice,
+// then the world's cities.
+std::span<const TTown> Towns();
+// Praha, the place the sky is seen from until the user names another.
+TPlace DefaultPlace();
+
+// What a place text names, or nothing. Accepted: a town of the table, its letters in any case
+// and with or without diacritics ("Plzeň", "plzen", "ČESKÉ BUDĚJOVICE"), or the latitude and
+// the longitude in degrees with a decimal point, separated by a comma: "49.19,16.61",
+// "-0.18, -78.47". The latitude lies in [-90, 90], the longitude in [-180, 180]; such a place
+// is named by its coordinates.
+std::optional<TPlace> ParsePlace(std::string_view text);
+// The one line that answers a refused place text.
+extern const std::string_view BadPlaceText;
+
+// "50,0875° s. š., 14,4214° v. d.": latitude and longitude with the hemispheres in Czech, to
+// four decimals at most, trailing zeros left out.
+std::string FormatCoordinates(double latitude, double longitude,
+                              std::string_view decimalSeparator);

@@ -1,0 +1,128 @@
+#!/usr/bin/python3
+"""Writes tests/sky_oracle.inc: the sky from a place that test_sky holds the program to.
+
+Two oracles the project did not write, run with Debian's /usr/bin/python3:
+- PyEphem (python3-ephem, libastro): altitude without and with refraction, azimuth,
+  elongation, rising, transit and setting in the UT day of each moment, at the standard
+  altitudes (the centre of a planet 34' below the horizon, the Sun's centre 50', the Moon's
+  upper limb 34', no further refraction), the Moon's lit fraction and its next new and full
+  moon;
+- swetest (Swiss Ephemeris, swe-basic-data; AGPL, only run here): the topocentric azimuth
+  (counted there from the south, turned here to the north) and the altitude without the air.
+
+Moments: seeded random ones over 1900-2100 and the solstices, at Praha, Quito and Tromsø
+(the polar day and night). Run it again only when the moments or the places change.
+"""
+import math
+import os
+import random
+import subprocess
+
+import ephem
+
+PLACES = [("Praha", 50.0875, 14.4214), ("Quito", -0.18, -78.47), ("Tromsø", 69.65, 18.96)]
+# ephem's bodies and swetest's planet numbers, in the order of the program's sky table.
+BODIES = [ephem.Sun, ephem.Moon, ephem.Mercury, ephem.Venus, ephem.Mars, ephem.Jupiter,
+          ephem.Saturn, ephem.Uranus, ephem.Neptune, ephem.Pluto]
+SWE_BODIES = "0123456789"
+EPHEM_EPOCH_JD = 2415020.0  # ephem's dates count days from 1899-12-31 12:00
+
+
+def moments():
+    rng = random.Random(24)
+    out = [ephem.julian_date(ephem.Date(d)) for d in
+           ("2020/12/21 17:14", "2021/6/21 12:00", "2000/1/1 12:00", "2100/12/21 0:00",
+            "1900/6/21 23:00")]
+    for _ in range(25):
+        out.append(round(rng.uniform(2415020.5, 2488069.5) * 1440) / 1440)
+    return out
+
+
+def observer(lat, lon, jd, pressure):
+    o = ephem.Observer()
+    o.lat, o.lon, o.elevation = str(lat), str(lon), 0.0
+    o.date = ephem.Date(jd - EPHEM_EPOCH_JD)
+    o.pressure, o.temp = pressure, 10.0
+    return o
+
+
+def events(lat, lon, jd, body_type):
+    """Rising, transit and setting in the UT day of jd (JD or 0), and the day's kind."""
+    start = math.floor(jd - 0.5) + 0.5
+    o = observer(lat, lon, start, 0.0)
+    body = body_type()
+    if body_type is ephem.Sun:
+        o.horizon, use_center = "-0:50", True
+    elif body_type is ephem.Moon:
+        o.horizon, use_center = "-0:34", False
+    else:
+        o.horizon, use_center = "-0:34", True
+
+    def within(t):
+        j = ephem.julian_date(t)
+        return j if j < start + 1.0 else 0.0
+
+    day = 0
+    try:
+        rise = within(o.next_rising(body, start=o.date, use_center=use_center))
+        set_ = within(o.next_setting(body, start=o.date, use_center=use_center))
+    except ephem.AlwaysUpError:
+        rise, set_, day = 0.0, 0.0, 1
+    except ephem.NeverUpError:
+        rise, set_, day = 0.0, 0.0, 2
+    transit = within(o.next_transit(body, start=o.date))
+    return rise, transit, set_, day
+
+
+def swetest(lat, lon, jd):
+    """Azimuth from the north and the altitude without the air, per body."""
+    y, m, d, hh, mm, ss = ephem.Date(jd - EPHEM_EPOCH_JD).tuple() + (0,) * 0
+    secs = round((jd - 0.5 - math.floor(jd - 0.5)) * 86400)
+    date = ephem.Date(math.floor(jd - 0.5) + 0.5 - EPHEM_EPOCH_JD).tuple()
+    cmd = ["swetest", f"-p{SWE_BODIES}", f"-b{date[2]}.{date[1]}.{date[0]}",
+           f"-ut{secs // 3600}:{secs // 60 % 60:02}:{secs % 60:02}",
+           f"-topo{lon},{lat},0", "-fih", "-head"]
+    lines = subprocess.run(cmd, capture_output=True, text=True, check=True).stdout.split("\n")
+    rows = [l.split() for l in lines if l.strip()]
+    return [((float(r[0]) + 180.0) % 360.0, float(r[1])) for r in rows[:len(SWE_BODIES)]]
+
+
+def main():
+    rows, phases = [], []
+    for jd in moments():
+        for place, lat, lon in PLACES:
+            swe = swetest(lat, lon, jd)
+            for k, body_type in enumerate(BODIES):
+                airless = body_type(observer(lat, lon, jd, 0.0))
+                seen = body_type(observer(lat, lon, jd, 1010.0))
+                rise, transit, set_, day = events(lat, lon, jd, body_type)
+                rows.append(f'    {{"{place}", {lat}, {lon}, {jd:.6f}, {k}, '
+                            f'{math.degrees(airless.alt):.5f}, {math.degrees(seen.alt):.5f}, '
+                            f'{math.degrees(airless.az):.5f}, '
+                            f'{abs(math.degrees(airless.elong)):.5f}, '
+                            f'{rise:.6f}, {transit:.6f}, {set_:.6f}, {day}, '
+                            f'{swe[k][0]:.5f}, {swe[k][1]:.5f}}},')
+        d = ephem.Date(jd - EPHEM_EPOCH_JD)
+        moon = ephem.Moon(d)
+        phases.append(f"    {{{jd:.6f}, {moon.moon_phase:.6f}, "
+                      f"{ephem.julian_date(ephem.next_new_moon(d)):.6f}, "
+                      f"{ephem.julian_date(ephem.next_full_moon(d)):.6f}}},")
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "sky_oracle.inc"), "w", encoding="utf-8") as f:
+        f.write("// Generated by tests/sky_oracle.py from PyEphem 4.1 (libastro) and swetest\n"
+                "// (Swiss Ephemeris); do not edit. Per moment (UT), place and body (the sky\n"
+                "// table's order): PyEphem's altitude without and with the air, azimuth,\n"
+                "// elongation, rising, transit and setting in the UT day (0: none), the day's\n"
+                "// kind (0 rises or sets, 1 always up, 2 never up); swetest's azimuth and\n"
+                "// altitude without the air.\n")
+        f.write("struct TSkyOracleRow {\n    const char* Place;\n    double Latitude, Longitude, JdUt;\n"
+                "    int Body;\n    double Altitude, ApparentAltitude, Azimuth, Elongation;\n"
+                "    double Rise, Transit, Set;\n    int Day;\n    double SweAzimuth, SweAltitude;\n};\n")
+        f.write("constexpr TSkyOracleRow SkyOracleRows[] = {\n" + "\n".join(rows) + "\n};\n\n")
+        f.write("// PyEphem's lit fraction of the Moon and its next new and full moon.\n")
+        f.write("struct TPhaseOracleRow {\n    double JdUt, LitFraction, NextNewMoon, NextFullMoon;\n};\n")
+        f.write("constexpr TPhaseOracleRow PhaseOracleRows[] = {\n" + "\n".join(phases) + "\n};\n")
+
+
+if __name__ == "__main__":
+    main()
