@@ -160,16 +160,29 @@ double PhaseError(const TMoonOracleRow& row, double longitude) {
 // Each moon against the JPL satellite ephemerides (tests/moons_oracle.py) over the span of
 // its file: the largest orbital phase error, and its drift, the slope of a straight line
 // fitted to the errors, in degrees per century. The goals are 1 degree for Jupiter's moons,
-// 2 for the others, and 0.3 a century; Umbriel's drift (GUST86's mean motion) and Triton's
-// phase (the IAU rotation model's constant) do not meet them yet and are held where they are.
+// 2 for the others, and 0.3 a century; each bound holds the moon a little above what its
+// theory achieves, so a change that loses accuracy shows. Umbriel's drift (GUST86's mean
+// motion, fitted to the observations up to 1986) does not meet the goal yet and is held where
+// it is.
 TEST(Ephemeris, MoonsAgreeWithTheJplSatelliteEphemerides) {
     struct TBound {
         double Phase, Drift;
     };
     std::array<TBound, MoonCount> bounds{};
-    for (size_t k = 1; k < MoonCount; ++k) bounds[k] = {k <= 4 ? 1.0 : 2.0, 0.3};
-    bounds[11].Drift = 0.5;   // Umbriel
-    bounds[14].Phase = 2.85;  // Triton
+    bounds[1] = {0.10, 0.05};   // Io
+    bounds[2] = {0.30, 0.05};   // Europa
+    bounds[3] = {0.25, 0.05};   // Ganymed
+    bounds[4] = {0.12, 0.05};   // Kallisto
+    bounds[5] = {0.17, 0.10};   // Tethys
+    bounds[6] = {0.17, 0.10};   // Dione
+    bounds[7] = {0.15, 0.10};   // Rhea
+    bounds[8] = {0.23, 0.12};   // Titan
+    bounds[9] = {1.00, 0.30};   // Ariel
+    bounds[10] = {1.75, 0.20};  // Charon
+    bounds[11] = {1.10, 0.45};  // Umbriel
+    bounds[12] = {0.40, 0.15};  // Titania
+    bounds[13] = {0.40, 0.12};  // Oberon
+    bounds[14] = {0.26, 0.05};  // Triton
     struct TFit {
         double Worst = 0.0, N = 0.0, St = 0.0, Se = 0.0, Stt = 0.0, Ste = 0.0;
     };

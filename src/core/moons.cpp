@@ -1,8 +1,8 @@
 #include "moons.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <numbers>
+#include <span>
 
 #include "calendar.h"
 
@@ -10,8 +10,9 @@
 //   1. Frames: a direction in a plane's own frame brought to the ecliptic of J2000.
 //   2. Jupiter's four: JPL's mean elements, precessing ellipses on their Laplace planes.
 //   3. Saturn's: the theory of the satellites of Saturn in Meeus's book, chapter 46.
-//   4. Uranus's: the mean longitudes of the theory GUST86.
-//   5. Charon and Triton: the rotation models of the IAU.
+//   4. Uranus's: the theory GUST86.
+//   5. Triton: Jacobson's mean elements on the invariable plane.
+//   6. Charon: the rotation model of the IAU.
 
 namespace {
 
@@ -135,10 +136,12 @@ TSaturnOrbit FromEclipticOrbit(double lambdaP, double p, double e, double Omega,
     const double C = EquationOfCentre(M, e);
     const double g = Omega - SaturnEquatorNode;
     const double a1 = SinD(i) * SinD(g);
-    const double a2 = CosD(SaturnEquatorTilt) * SinD(i) * CosD(g) - SinD(SaturnEquatorTilt) * CosD(i);
+    const double a2 =
+        CosD(SaturnEquatorTilt) * SinD(i) * CosD(g) - SinD(SaturnEquatorTilt) * CosD(i);
     const double gamma = std::asin(std::hypot(a1, a2)) * DegreesPerRadian;
     const double u = std::atan2(a1, a2) * DegreesPerRadian;
-    const double h = CosD(SaturnEquatorTilt) * SinD(i) - SinD(SaturnEquatorTilt) * CosD(i) * CosD(g);
+    const double h =
+        CosD(SaturnEquatorTilt) * SinD(i) - SinD(SaturnEquatorTilt) * CosD(i) * CosD(g);
     const double psi = std::atan2(SinD(SaturnEquatorTilt) * SinD(g), h) * DegreesPerRadian;
     return {lambdaP + C + u - g - psi, gamma, SaturnEquatorNode + u};
 }
@@ -233,68 +236,179 @@ double SaturnMoonLongitude(int moon, double jd) {
 // ---- 4. Uranus's ---------------------------------------------------------------------------
 
 // J. Laskar and R. A. Jacobson, "GUST86, an analytical ephemeris of the Uranian satellites",
-// Astronomy and Astrophysics 188, 212 (1987): the mean longitudes at 1980 Jan 1.0 TT (JD
-// 2444239.5) and the mean motions, in radians and radians per day, in the frame of Uranus's
-// equator whose pole lies at right ascension 76.6067 and declination 15.0322 degrees of
-// B1950, the longitudes counted from the node where the equator of B1950 ascends through
-// Uranus's, half a turn from the x axis that FromPoleFrame takes. Of each eccentricity only
-// the moon's own proper term is kept: e (0.001 to 0.004) with a periapsis that turns at its
-// own rate (the theory's phases and frequencies of the proper modes). The inclinations to
-// the equator, under 0.4 degrees, and the resonant terms of the longitudes are left out.
-// The mean motions fitted to the observations up to 1986 drift from JPL's later
-// ephemerides by up to 0.5 degrees a century (Umbriel).
+// Astronomy and Astrophysics 188, 212 (1987), in the frame of Uranus's equator whose pole lies
+// at right ascension 76.6067 and declination 15.0322 degrees of B1950, the longitudes counted
+// from the node where the equator of B1950 ascends through Uranus's, half a turn from the x
+// axis that FromPoleFrame takes. Time runs in days from 1980 Jan 1.0 TT (JD 2444239.5). The
+// theory's mean longitudes, with their periodic terms above 1e-4 radians; its eccentricity
+// k + ih and inclination q + ip (sin(i/2) times the node) as its sums of the five proper modes
+// of each kind and of the forced terms. The orbits stand almost upright to the ecliptic, so a
+// tilt of a twentieth of a degree moves the direction projected on the ecliptic by several
+// tenths near the ends of the narrow ellipse that the moon runs seen from above: the
+// inclinations, under 0.2 degrees, are kept for that. Ariel and Umbriel drift from JPL's later
+// ephemerides by about 0.3 and 0.4 degrees a century: the mean motions were fitted to the
+// observations up to 1986.
 constexpr double GustEpoch = 2444239.5;
 constexpr double GustPoleAlpha = 76.6067;
 constexpr double GustPoleDelta = 15.0322;
+// The mean longitudes' phases and rates (radians, radians a day), Miranda to Oberon, and the
+// phases and rates of the proper modes of eccentricity and inclination (radians, degrees a
+// year).
+constexpr double GustLambda0[5] = {-238051e-6, 3098046e-6, 2285402e-6, 856359e-6, -915592e-6};
+constexpr double GustN[5] = {4445190.550e-6, 2492952.519e-6, 1516148.111e-6, 721718.509e-6,
+                             466692.120e-6};
+constexpr double GustE0[5] = {0.611392, 2.408974, 2.067774, 0.735131, 0.426767};
+constexpr double GustERate[5] = {20.082, 6.217, 2.865, 2.078, 0.386};
+constexpr double GustI0[5] = {5.702313, 0.395757, 0.589326, 1.746237, 4.206896};
+constexpr double GustIRate[5] = {-20.309, -6.288, -2.836, -1.843, -0.259};
+
+// A term of a series: its amplitude, and its argument as multiples of the five mean longitudes
+// plus, where Mode is 0 to 4, the phase of that proper mode of eccentricity.
+constexpr int NoMode = -1;
+struct TGustTerm {
+    double Amplitude;
+    int K[5];
+    int Mode = NoMode;
+};
 struct TGustMoon {
     int Moon;
-    double Lambda0, N;               // radians, radians per day
-    double E, Periapsis0, ApseRate;  // -, radians, degrees per year
+    double Lambda0, N;
+    std::span<const TGustTerm> Longitude;     // sine terms added to the mean longitude
+    double EModes[5];                         // k + ih: the proper modes'
+    std::span<const TGustTerm> Eccentricity;  // and the forced terms
+    double IModes[5];                         // q + ip
 };
-constexpr TGustMoon GustMoons[] = {
-    {9, 3098046e-6, 2492952.519e-6, 1211.43e-6, 2.408974, 6.217},   // Ariel
-    {11, 2285402e-6, 1516148.111e-6, 4013.06e-6, 2.067774, 2.865},  // Umbriel
-    {12, 856359e-6, 721718.509e-6, 1243.57e-6, 0.735131, 2.078},    // Titania
-    {13, -915592e-6, 466692.120e-6, 1805.91e-6, 0.426767, 0.386},   // Oberon
+
+constexpr TGustTerm ArielLongitude[] = {{-1860.50e-6, {1, -3, 2, 0, 0}},
+                                        {219.99e-6, {2, -6, 4, 0, 0}}};
+constexpr TGustTerm ArielEccentricity[] = {{-84.60e-6, {0, -1, 2, 0, 0}},
+                                           {91.81e-6, {0, -2, 3, 0, 0}},
+                                           {20.03e-6, {0, -1, 0, 2, 0}},
+                                           {89.77e-6, {0, 1, 0, 0, 0}}};
+constexpr TGustTerm UmbrielLongitude[] = {{660.57e-6, {1, -3, 2, 0, 0}},
+                                          {147.91e-6, {0, 0, 1, -2, 0}, 2}};
+constexpr TGustTerm UmbrielEccentricity[] = {
+    {29.34e-6, {0, 1, 0, 0, 0}},    {26.20e-6, {0, 0, 1, 0, 0}},   {51.19e-6, {0, -1, 2, 0, 0}},
+    {-103.86e-6, {0, -2, 3, 0, 0}}, {-27.16e-6, {0, -3, 4, 0, 0}}, {-16.22e-6, {0, 0, 0, 1, 0}},
+    {549.23e-6, {0, 0, -1, 2, 0}},  {34.70e-6, {0, 0, -2, 3, 0}},  {12.81e-6, {0, 0, -3, 4, 0}},
+    {21.81e-6, {0, 0, -1, 0, 2}},   {46.25e-6, {0, 0, 1, 0, 0}}};
+constexpr TGustTerm TitaniaLongitude[] = {{159.87e-6, {0, 0, 0, 2, -3}, 3},
+                                          {-317.76e-6, {0, 0, 0, 1, -1}},
+                                          {-305.59e-6, {0, 0, 0, 2, -2}},
+                                          {-148.36e-6, {0, 0, 0, 3, -3}}};
+constexpr TGustTerm TitaniaEccentricity[] = {
+    {33.86e-6, {0, 1, 0, 0, 0}},  {17.46e-6, {0, 0, 0, 1, 0}},    {16.58e-6, {0, -1, 0, 2, 0}},
+    {28.89e-6, {0, 0, 1, 0, 0}},  {-35.86e-6, {0, 0, -1, 2, 0}},  {-17.86e-6, {0, 0, 0, 1, 0}},
+    {-32.10e-6, {0, 0, 0, 0, 1}}, {-177.83e-6, {0, 0, 0, -1, 2}}, {793.43e-6, {0, 0, 0, -2, 3}},
+    {99.48e-6, {0, 0, 0, -3, 4}}, {44.83e-6, {0, 0, 0, -4, 5}},   {25.13e-6, {0, 0, 0, -5, 6}},
+    {15.43e-6, {0, 0, 0, -6, 7}}};
+constexpr TGustTerm OberonLongitude[] = {{-158.24e-6, {0, 0, 0, 2, -3}, 3},
+                                         {359.73e-6, {0, 0, 0, 1, -1}},
+                                         {282.78e-6, {0, 0, 0, 2, -2}},
+                                         {138.60e-6, {0, 0, 0, 3, -3}}};
+constexpr TGustTerm OberonEccentricity[] = {
+    {39.00e-6, {0, 1, 0, 0, 0}},    {17.66e-6, {0, -1, 0, 0, 2}},   {32.42e-6, {0, 0, 1, 0, 0}},
+    {79.75e-6, {0, 0, 0, 1, 0}},    {75.66e-6, {0, 0, 0, 0, 1}},    {134.04e-6, {0, 0, 0, -1, 2}},
+    {-987.26e-6, {0, 0, 0, -2, 3}}, {-126.09e-6, {0, 0, 0, -3, 4}}, {-57.42e-6, {0, 0, 0, -4, 5}},
+    {-32.41e-6, {0, 0, 0, -5, 6}},  {-19.99e-6, {0, 0, 0, -6, 7}},  {-12.94e-6, {0, 0, 0, -7, 8}}};
+const TGustMoon GustMoons[] = {
+    {9,
+     3098046.41e-6,
+     2492952.52e-6,
+     ArielLongitude,
+     {-3.35e-6, 1187.63e-6, 861.59e-6, 71.50e-6, 55.59e-6},
+     ArielEccentricity,
+     {-121.75e-6, 358.25e-6, 290.08e-6, 97.78e-6, 33.97e-6}},
+    {11,
+     2285401.69e-6,
+     1516148.11e-6,
+     UmbrielLongitude,
+     {-0.21e-6, -227.95e-6, 3904.69e-6, 309.17e-6, 221.92e-6},
+     UmbrielEccentricity,
+     {-10.86e-6, -81.51e-6, 1113.36e-6, 350.14e-6, 106.50e-6}},
+    {12,
+     856358.79e-6,
+     721718.51e-6,
+     TitaniaLongitude,
+     {-0.02e-6, -1.29e-6, -324.51e-6, 932.81e-6, 1120.89e-6},
+     TitaniaEccentricity,
+     {-1.43e-6, -1.06e-6, -140.13e-6, 685.72e-6, 378.32e-6}},
+    {13,
+     -915591.80e-6,
+     466692.12e-6,
+     OberonLongitude,
+     {0.00e-6, -0.35e-6, 74.53e-6, -758.68e-6, 1397.34e-6},
+     OberonEccentricity,
+     {-0.44e-6, -0.31e-6, 36.89e-6, -596.33e-6, 451.69e-6}},
 };
 
 double UranusMoonLongitude(const TGustMoon& g, double jd) {
     const double days = jd - GustEpoch;
-    const double mean = (g.Lambda0 + g.N * days) * DegreesPerRadian;
-    const double periapsis = g.Periapsis0 * DegreesPerRadian + g.ApseRate * days / 365.25;
-    const double lambda = mean + EquationOfCentre(mean - periapsis, g.E) + 180.0;
-    const TVector b1950 = FromPoleFrame(GustPoleAlpha, GustPoleDelta, OnOrbit(lambda, 0.0, 0.0));
+    const double years = days / 365.25;
+    double an[5], ae[5];
+    for (int k = 0; k < 5; ++k) {
+        an[k] = GustLambda0[k] + GustN[k] * days;
+        ae[k] = GustE0[k] + Rad(GustERate[k]) * years;
+    }
+    auto argument = [&](const TGustTerm& t) {
+        double a = t.Mode == NoMode ? 0.0 : ae[t.Mode];
+        for (int k = 0; k < 5; ++k) a += t.K[k] * an[k];
+        return a;
+    };
+    double lambda = g.Lambda0 + g.N * days;
+    for (const TGustTerm& t : g.Longitude) lambda += t.Amplitude * std::sin(argument(t));
+    double ek = 0.0, eh = 0.0, iq = 0.0, ip = 0.0;
+    for (int k = 0; k < 5; ++k) {
+        ek += g.EModes[k] * std::cos(ae[k]);
+        eh += g.EModes[k] * std::sin(ae[k]);
+        const double phase = GustI0[k] + Rad(GustIRate[k]) * years;
+        iq += g.IModes[k] * std::cos(phase);
+        ip += g.IModes[k] * std::sin(phase);
+    }
+    for (const TGustTerm& t : g.Eccentricity) {
+        ek += t.Amplitude * std::cos(argument(t));
+        eh += t.Amplitude * std::sin(argument(t));
+    }
+    const double L = lambda * DegreesPerRadian;
+    const double trueLongitude =
+        L + EquationOfCentre(L - std::atan2(eh, ek) * DegreesPerRadian, std::hypot(ek, eh));
+    const double node = std::atan2(ip, iq) * DegreesPerRadian;
+    const double inclination = 2.0 * std::asin(std::hypot(iq, ip)) * DegreesPerRadian;
+    const TVector b1950 = FromPoleFrame(GustPoleAlpha, GustPoleDelta,
+                                        OnOrbit(trueLongitude - node, node + 180.0, inclination));
     return EclipticLongitudeOfIcrf(IcrfFromB1950(b1950));
 }
 
-// ---- 5. Charon and Triton ------------------------------------------------------------------
+// ---- 5. Triton -----------------------------------------------------------------------------
 
-// Both turn once per orbit, and the rotation models of the IAU Working Group on Cartographic
+// R. A. Jacobson, "The orbits of the satellites of Neptune", Astronomy and Astrophysics 231,
+// 241 (1990): Triton's mean elements on the invariable plane of the system of Neptune and
+// Triton (its pole at right ascension 298.3065940 and declination 42.51071244 degrees of
+// B1950, the orbit's node counted from that plane's ascending node on the equator of B1950),
+// epoch 1950 Jan 1.0 (JD 2433282.5). The orbit, retrograde and inclined 157.7 degrees to the
+// plane, regresses around its pole in 663 years; the longitudes are counted along the orbit
+// from its node, less the node. The eccentricity, 0.0004, moves Triton by under 0.05 degrees.
+double TritonLongitude(double jd) {
+    const double days = jd - 2433282.5;
+    const double years = days / 365.25;
+    const double L = 49.85334766 + 61.25726751 * days;
+    const double node = 151.7973992 + 0.5430763965 * years;
+    const double periapsis = 236.7318362 + 0.5295275852 * years;
+    const double u = L + EquationOfCentre(L - periapsis, 0.0004102259410) + node;
+    const TVector b1950 = FromPoleFrame(298.3065940, 42.51071244, OnOrbit(u, node, 157.6852321));
+    return EclipticLongitudeOfIcrf(IcrfFromB1950(b1950));
+}
+
+// ---- 6. Charon -----------------------------------------------------------------------------
+
+// Charon turns once per orbit, and the rotation model of the IAU Working Group on Cartographic
 // Coordinates and Rotational Elements (Archinal et al., Celestial Mechanics and Dynamical
-// Astronomy 130:22, 2018; as in NAIF's pck00011.tpc) put each one's prime meridian through
-// the mean sub-planet point, so the moon lies opposite its prime meridian seen from the
-// planet: the pole (alpha0, delta0) and the meridian angle W, d days from J2000.
-double RotationModelLongitude(int moon, double d) {
-    double alpha0 = 132.993, delta0 = -6.163, W = 122.695 + 56.3625225 * d;  // Charon
-    if (moon == 14) {
-        // Triton: its pole circles Neptune's, with the angle N7.
-        auto sinSum = [](double angle, std::initializer_list<double> k) {
-            double s = 0.0, n = 1.0;
-            for (double c : k) s += c * SinD(n++ * angle);
-            return s;
-        };
-        auto cosSum = [](double angle, std::initializer_list<double> k) {
-            double s = 0.0, n = 1.0;
-            for (double c : k) s += c * CosD(n++ * angle);
-            return s;
-        };
-        const double N7 = 177.85 + 52.316 * d / 36525.0;
-        alpha0 = 299.36 - sinSum(N7, {32.35, 6.28, 2.08, 0.74, 0.28, 0.11, 0.07, 0.02, 0.01});
-        delta0 = 41.17 + cosSum(N7, {22.55, 2.10, 0.55, 0.16, 0.05, 0.02, 0.01});
-        W = 296.53 - 61.2572637 * d +
-            sinSum(N7, {22.25, 6.73, 2.05, 0.74, 0.28, 0.11, 0.05, 0.02, 0.01});
-    }
-    return EclipticLongitudeOfIcrf(FromPoleFrame(alpha0, delta0, {-CosD(W), -SinD(W), 0.0}));
+// Astronomy 130:22, 2018; as in NAIF's pck00011.tpc) puts its prime meridian through the mean
+// sub-Pluto point, so the moon lies opposite its prime meridian seen from Pluto: the pole
+// (alpha0, delta0) and the meridian angle W, d days from J2000.
+double CharonLongitude(double d) {
+    const double W = 122.695 + 56.3625225 * d;
+    return EclipticLongitudeOfIcrf(FromPoleFrame(132.993, -6.163, {-CosD(W), -SinD(W), 0.0}));
 }
 
 }  // namespace
@@ -305,5 +419,6 @@ double MoonDirectionLongitude(int moon, double jdTt) {
     for (const TGustMoon& g : GustMoons) {
         if (g.Moon == moon) return UranusMoonLongitude(g, jdTt);
     }
-    return RotationModelLongitude(moon, jdTt - J2000Jd);
+    if (moon == 14) return TritonLongitude(jdTt);
+    return CharonLongitude(jdTt - J2000Jd);
 }
