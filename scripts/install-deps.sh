@@ -17,6 +17,8 @@ packages=(
     # its font cut down with fontTools, and its tests in headless Chromium in a private network
     emscripten nodejs node-acorn python3-fonttools
     chromium chromium-driver python3-selenium iproute2
+    # the Debian package: its dependencies (dpkg-shlibdeps), its checks, the manual pages' check
+    dpkg-dev file fakeroot lintian appstream desktop-file-utils man-db
 )
 
 missing=()

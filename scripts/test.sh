@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Everything CI checks: the tests in a normal build and under ASan + UBSan (with
 # LeakSanitizer), the web build's tests under node and in headless Chromium, then a bounded
-# fuzz run of the core and of the window.
+# fuzz run of the core and of the window, and last the Debian package, installed, run and purged
+# on this machine.
 # FUZZ_SECONDS sets each fuzz run's length (default 60; 0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,3 +29,8 @@ if [ "${FUZZ_SECONDS:-60}" != 0 ]; then
     echo "== fuzzing for ${FUZZ_SECONDS:-60} s"
     scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 fi
+
+# The package a school installs: built from the builds above, checked by lintian,
+# desktop-file-validate and appstreamcli, installed with apt-get, run, and purged.
+echo "== Debian package"
+tests/package/test-package.sh

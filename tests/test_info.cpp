@@ -7,6 +7,7 @@
 
 #include "info.h"
 #include "recording_canvas.h"
+#include "version.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ TEST(ShowAbout, ThreeLinesAtTenTwentyFiveAndForty) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], (Line{10, "Orbitrax"}));
     EXPECT_EQ(lines[1].first, 25);
+    EXPECT_NE(lines[1].second.find(ORBITRAX_VERSION), std::string::npos) << lines[1].second;
     EXPECT_EQ(lines[2].first, 40);
     EXPECT_NE(AboutText.back(), '\r') << "no empty line after the last";
     EXPECT_FALSE(Drawn(info, t0 + 5s));

@@ -4,10 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "version.h"
+
 // The program's command line, read without any Qt object, so the help, the version and the
 // errors need no display.
 
-inline constexpr char Version[] = "1.0.0.0";
+inline constexpr char Version[] = ORBITRAX_VERSION;
 
 // PrintPositions is "orbitrax --poloha": the table of the bodies' longitudes, no window;
 // PrintSky is "orbitrax --obloha": the sky from the place, no window.

@@ -1,11 +1,12 @@
 #include "info.h"
 
 #include "canvas.h"
+#include "version.h"
 #include "wrap.h"
 
 const std::string_view AboutText =
     "Orbitrax\r"
-    "© 2026 vývojový tým Orbitrax\r"
+    "© 2026 vývojový tým Orbitrax, verze " ORBITRAX_VERSION "\r"
     "Počítačová grafika – semestrální projekt";
 
 namespace {

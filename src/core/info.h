@@ -36,6 +36,7 @@ bool InfoIsLive(const TInfo& info, TTime now);
 void PaintInfo(TCanvas& canvas, TInfo& info, TTime now,
                int64_t right = std::numeric_limits<int64_t>::max());
 
-// The three lines of the about text.
+// The three lines of the about text: the name, the year, the authors and the version, the
+// course.
 extern const std::string_view AboutText;
 void ShowAbout(TInfo& info, TTime now);

@@ -37,7 +37,9 @@ BAD_DATE = ("Neplatné datum: zadejte 21. 12. 2020, 21.12.2020 nebo 2020-12-21, 
             "17:14, od 1. 1. 1000 do 31. 12. 3000")
 # The desktop's "orbitrax --poloha 2020-12-21T17:14" in UT, as the core's test holds it.
 POSITION_TABLE = pathlib.Path(__file__).resolve().parent.parent / "position_table.inc"
-ABOUT = "Orbitrax\r© 2026 vývojový tým Orbitrax\rPočítačová grafika – semestrální projekt"
+# The version is the project's, which CTest passes on.
+ABOUT = ("Orbitrax\r© 2026 vývojový tým Orbitrax, verze " + os.environ.get("ORBITRAX_VERSION", "?")
+         + "\rPočítačová grafika – semestrální projekt")
 OUTER_DRIFT = 3.0
 SEED_REFUSED = ("Parametr seed musí být celé číslo od 0 do 4294967295;\r"
                 "tělesa začínají v náhodných polohách.")
