@@ -1,8 +1,8 @@
-// The page side of Orbitrax: sizes the canvas, passes the browser's events to the program's
-// functions, and carries out what the program asks: draw these commands, tick or wake me in so
-// many milliseconds, copy this text, save the picture. Joined in front of the program's
-// generated script; every decision is the program's, this only carries events in and pixels
-// out.
+// The page side of Orbitrax: starts the program, passes the browser's events to the program's
+// functions, and carries out what the program asks: paint, tick or wake me in so many
+// milliseconds, copy this text, save the picture (the drawing itself is canvas.js's). Joined in
+// front of the program's generated script; every decision is the program's, this only carries
+// events in and requests out.
 if (typeof WebAssembly !== 'object') {
   throw new Error('Orbitrax needs WebAssembly');
 }

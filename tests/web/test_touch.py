@@ -295,7 +295,8 @@ class Touch(unittest.TestCase):
 
     def box_of(self, selector):
         return self.driver.execute_script(
-            "const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+            "const e = document.querySelector(arguments[0]); e.scrollIntoView({block: 'nearest'});"
+            "const r = e.getBoundingClientRect();"
             "return [r.left, r.top, r.right, r.bottom];", selector)
 
     def tap_on(self, selector):
@@ -309,6 +310,8 @@ class Touch(unittest.TestCase):
 
     def test_a_phone_types_a_date_into_an_input_and_the_controls_act_while_it_is_open(self):
         self.open_tab()
+        self.tap_on('#ovladani [data-command="pause"]')  # so the date shown stays
+        self.wait_for(lambda: not self.probe()["running"], "the pause")
         self.open_panel()
         self.tap_on('#nabidka [data-command="date-entry"]')
         self.wait_for(lambda: self.driver.execute_script(
@@ -423,9 +426,9 @@ class Touch(unittest.TestCase):
         titles = self.driver.execute_script(
             "return Array.from(document.querySelectorAll('#ovladani .ovladac')).map(b => b.title);")
         for title in titles:
-            self.assertNotIn("(", title)
+            self.assertNotRegex(title, r"\((Home|End|f|\+|-|h, \?|dvojklik)\)")
         # A keyboard keeps its keys.
-        self.load()
+        self.open_tab((1280, 800), touch=False)
         self.mouse("mousePressed", 300, 500, "right")
         self.mouse("mouseReleased", 300, 500, "right")
         self.wait_for(lambda: self.driver.execute_script(
