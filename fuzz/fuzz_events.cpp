@@ -46,6 +46,7 @@
 #include "input.h"
 #include "invariants.h"
 #include "keyboard.h"
+#include "pagecommands.h"
 #include "presenter.h"
 #include "reader.h"
 #include "state.h"
@@ -499,9 +500,9 @@ TKeyInput KeyOf(uint16_t vk, char32_t c, uint8_t modifiers) {
 constexpr char DateCharacters[] = "0123456789. :-T";
 
 // The platform's own messages: one line, and two.
-constexpr const char* Notices[] = {
+constexpr std::string_view Notices[] = {
     "Adresa nemá platný parametr",
-    "Parametr seed musí být celé číslo od 0 do 4294967295;\rtělesa začínají v náhodných polohách.",
+    SeedRefusedText,
 };
 
 TMouseButton ButtonOf(uint8_t b) { return static_cast<TMouseButton>(b % 3); }
@@ -618,7 +619,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 w.SurfaceLost();
                 break;
             case kNotice:
-                p.Notice(Notices[in.Take<uint8_t>() % std::size(Notices)], w.now);
+                p.Notice(std::string(Notices[in.Take<uint8_t>() % std::size(Notices)]), w.now);
                 break;
             default:
                 break;

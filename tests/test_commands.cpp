@@ -262,7 +262,9 @@ TEST(TextSize, CtrlPlusMinusAndZeroStepThroughTheSizes) {
         SCOPED_TRACE(c.name);
         TState s = Started();
         const uint64_t serial = s.Info.FInfoSerial;
-        for (const TKeyInput& k : c.keys) EXPECT_EQ(HandleKey(s, k, T0), TKeyAction::None);
+        // A key that changes nothing stays the desktop's.
+        const TKeyAction used = c.message == nullptr ? TKeyAction::Unused : TKeyAction::None;
+        for (const TKeyInput& k : c.keys) EXPECT_EQ(HandleKey(s, k, T0), used);
         EXPECT_EQ(s.TextSize, c.size);
         if (c.message == nullptr) {
             EXPECT_EQ(s.Info.FInfoSerial, serial);
@@ -281,9 +283,9 @@ TEST(Menu, KeysThatOpenIt) {
     const Case cases[] = {
         {"the menu key", {VK_APPS, 0, 0}, TKeyAction::OpenMenu},
         {"Shift+F10", {VK_F10, 0, ModShift}, TKeyAction::OpenMenu},
-        {"F10 alone", {VK_F10, 0, 0}, TKeyAction::None},
-        {"Ctrl+Shift+F10", {VK_F10, 0, ModCtrl | ModShift}, TKeyAction::None},
-        {"Alt+menu key", {VK_APPS, 0, ModAlt}, TKeyAction::None},
+        {"F10 alone", {VK_F10, 0, 0}, TKeyAction::Unused},
+        {"Ctrl+Shift+F10", {VK_F10, 0, ModCtrl | ModShift}, TKeyAction::Unused},
+        {"Alt+menu key", {VK_APPS, 0, ModAlt}, TKeyAction::Unused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,11 +39,11 @@ TEST(HandleKey, ModifiersAndShortcuts) {
     const TKeyCase cases[] = {
         {"plain letter", {'J', U'j', 0}, TKeyAction::None, "Jupiter do středu"},
         {"Shift is not looked at", {'J', U'j', ModShift}, TKeyAction::None, "Jupiter do středu"},
-        {"Alt+letter", {'J', U'j', ModAlt}, TKeyAction::None, nullptr},
-        {"Super+letter", {'Z', U'z', ModMeta}, TKeyAction::None, nullptr},
-        {"Ctrl+letter", {'X', U'x', ModCtrl}, TKeyAction::None, nullptr},
-        {"Alt+digit", {'0', U'0', ModAlt}, TKeyAction::None, nullptr},
-        {"Ctrl+[ types Esc", {0, KeyEscape, ModCtrl}, TKeyAction::None, nullptr},
+        {"Alt+letter", {'J', U'j', ModAlt}, TKeyAction::Unused, nullptr},
+        {"Super+letter", {'Z', U'z', ModMeta}, TKeyAction::Unused, nullptr},
+        {"Ctrl+letter", {'X', U'x', ModCtrl}, TKeyAction::Unused, nullptr},
+        {"Alt+digit", {'0', U'0', ModAlt}, TKeyAction::Unused, nullptr},
+        {"Ctrl+[ types Esc", {0, KeyEscape, ModCtrl}, TKeyAction::Unused, nullptr},
         {"Esc key", {VK_ESCAPE, KeyEscape, 0}, TKeyAction::None, "Výchozí pozice"},
         {"Esc key typing nothing", {VK_ESCAPE, 0, 0}, TKeyAction::None, "Výchozí pozice"},
         {"Ctrl+Insert is Insert", {VK_INSERT, 0, ModCtrl}, TKeyAction::None,
@@ -53,10 +53,13 @@ TEST(HandleKey, ModifiersAndShortcuts) {
         {"Alt+Page Up", {VK_PRIOR, 0, ModAlt}, TKeyAction::None, "Rychlost vykreslování: 45 ms"},
         {"Ctrl+C copies", {VK_C, 3, ModCtrl}, TKeyAction::CopyMessage, nullptr},
         {"Ctrl+Shift+C copies", {VK_C, 3, ModCtrl | ModShift}, TKeyAction::CopyMessage, nullptr},
-        {"Ctrl+Alt+C is no copy", {VK_C, 0, ModCtrl | ModAlt}, TKeyAction::None, nullptr},
+        {"Ctrl+Alt+C is no copy", {VK_C, 0, ModCtrl | ModAlt}, TKeyAction::Unused, nullptr},
         {"Ctrl+S saves", {VK_S, 19, ModCtrl}, TKeyAction::SavePicture, nullptr},
         {"F11", {VK_F11, 0, 0}, TKeyAction::ToggleFullScreen, nullptr},
-        {"unknown key", {200, 0, 0}, TKeyAction::None, nullptr},
+        {"unknown key", {200, 0, 0}, TKeyAction::Unused, nullptr},
+        {"a letter of no command", {'Q', U'q', 0}, TKeyAction::Unused, nullptr},
+        {"Ctrl+plus sizes the text", {0, U'+', ModCtrl}, TKeyAction::None, "Velikost písma: 1,5×"},
+        {"a digit of no moon", {'7', U'7', 0}, TKeyAction::None, nullptr},
     };
     for (const TKeyCase& c : cases) {
         SCOPED_TRACE(c.name);

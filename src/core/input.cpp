@@ -37,7 +37,8 @@ TKeyAction HandleKey(TState& s, const TKeyInput& key, TTime now) {
     const uint8_t held = key.Modifiers & DesktopModifiers;
     if (s.Date.Entry.Open) {
         // The open entry takes every key; shortcuts of the desktop type nothing into it.
-        if (held == 0) DateEntryKey(s, key.VirtualKey, key.Character, now);
+        if (held != 0) return TKeyAction::Unused;
+        DateEntryKey(s, key.VirtualKey, key.Character, now);
         return TKeyAction::None;
     }
     if (held == ModCtrl && key.VirtualKey == VK_C) return TKeyAction::CopyMessage;
@@ -66,11 +67,15 @@ TKeyAction HandleKey(TState& s, const TKeyInput& key, TTime now) {
         }
     }
 
-    if (IsVirtualCommand(key.VirtualKey)) FormKeyDown(s, key.VirtualKey, now);
+    bool used = false;
+    if (IsVirtualCommand(key.VirtualKey)) {
+        FormKeyDown(s, key.VirtualKey, now);
+        used = true;
+    }
     char32_t c = key.Character;
     if (c == 0 && key.VirtualKey == VK_ESCAPE) c = KeyEscape;
-    if (c != 0 && !(held != 0 && IsLetterDigitOrControl(c))) FormKeyPress(s, c, now);
-    return TKeyAction::None;
+    if (c != 0 && !(held != 0 && IsLetterDigitOrControl(c))) used = FormKeyPress(s, c, now) || used;
+    return used ? TKeyAction::None : TKeyAction::Unused;
 }
 
 std::string ClipboardText(const TState& s, TTime now) {

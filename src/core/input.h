@@ -30,13 +30,15 @@ enum class TKeyAction {
     ToggleFullScreen,
     SavePicture,       // save what the surface shows
     OpenMenu,          // open the menu of commands in the middle of the surface
+    Unused,            // the program has no use for the key: it stays the platform's (a
+                       // browser's shortcut, a key of the desktop), and nothing changed
 };
 
 // The whole keyboard: the command keys act whatever modifiers are held (Shift is never looked
 // at), but a letter, a digit or a control character typed with Ctrl, Alt or Super held
 // belongs to the desktop and does nothing. Ctrl+C copies the message, Ctrl+S saves the
 // picture, F11 switches full screen, Ctrl+plus, Ctrl+minus and Ctrl+0 size the text, the menu
-// key and Shift+F10 open the menu of commands.
+// key and Shift+F10 open the menu of commands. A key that is none of these is Unused.
 TKeyAction HandleKey(TState& s, const TKeyInput& key, TTime now);
 
 // The message shown now, one line per line, or nothing once it has expired.

@@ -73,58 +73,60 @@ const std::string& HelpString() {
 
 const std::string_view HelpText = HelpString();
 
-void FormKeyPress(TState& s, char32_t Key, TTime now) {
+bool FormKeyPress(TState& s, char32_t Key, TTime now) {
     if (Key == KeyEscape) {
         Reset(s, now);
-        return;
+        return true;
     }
     for (const TFollowKey& f : FollowKeys) {
         if (f.key == Key) {
             s.CentreName = f.name;
             SetInfo(s.Info, std::string(f.name) + " do středu", now);
-            return;
+            return true;
         }
     }
     switch (Key) {
         case U'x':
             s.CentreName = " ";
             SetInfo(s.Info, "Libovolný střed", now);
-            return;
+            return true;
         case U'0':
             ShowPlanetFacts(s, now);
-            return;
+            return true;
         case U'h':
         case U'?':
             SetInfo(s.Info, HelpMessage(s.Touch), now, HelpLifetime);
-            return;
+            return true;
         case U'l':
             s.ShowLabels = !s.ShowLabels;
             SetInfo(s.Info, s.ShowLabels ? "Popisky zapnuty" : "Popisky vypnuty", now);
-            return;
+            return true;
         case U'i':
             s.Status.Shown = !s.Status.Shown;
             SetInfo(s.Info, s.Status.Shown ? "Stavový řádek zapnut" : "Stavový řádek vypnut", now);
-            return;
+            return true;
         // Like one notch of the wheel, with its bounds and its message.
         case U'+':
             pbPlochaMouseWheel(s, 1.0, now);
-            return;
+            return true;
         case U'-':
             pbPlochaMouseWheel(s, -1.0, now);
-            return;
+            return true;
         case U'f':
             FitView(s, now);
-            return;
+            return true;
         case U't':
             ToggleDateMode(s, now);
-            return;
+            return true;
         case U'd':
             OpenDateEntry(s, now);
-            return;
+            return true;
         default:
             break;
     }
-    if (Key >= U'1' && Key <= U'9') ShowMoonFacts(s, static_cast<int32_t>(Key - U'0'), now);
+    if (Key < U'1' || Key > U'9') return false;
+    ShowMoonFacts(s, static_cast<int32_t>(Key - U'0'), now);
+    return true;
 }
 
 void FormKeyDown(TState& s, uint16_t Key, TTime now) {

@@ -33,8 +33,8 @@ constexpr std::chrono::seconds HelpLifetime{15};
 
 // A typed character: reset (Esc), follow a body, free the centre, facts, key help, labels,
 // status line, zoom in and out, everything in view.
-// Upper-case letters and every other character do nothing.
-void FormKeyPress(TState& s, char32_t Key, TTime now);
+// Upper-case letters and every other character do nothing: false for them.
+bool FormKeyPress(TState& s, char32_t Key, TTime now);
 // A virtual key: orbits, drawing interval, days per tick, about text.
 void FormKeyDown(TState& s, uint16_t Key, TTime now);
 

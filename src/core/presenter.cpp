@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "datemode.h"
 #include "form.h"
+#include "keyboard.h"
 #include "picture.h"
 
 namespace {
@@ -52,6 +53,7 @@ TKeyAction TPresenter::Key(const TKeyInput& key, TTime now) {
     const TKeyAction action = HandleKey(s_, key, now);
     switch (action) {
         case TKeyAction::None:
+        case TKeyAction::Unused:
             AfterCommand(now);
             break;
         case TKeyAction::CopyMessage:
@@ -74,6 +76,12 @@ TKeyAction TPresenter::Key(const TKeyInput& key, TTime now) {
 TKeyAction TPresenter::Command(std::string_view id, TTime now) {
     const TCommand* c = FindCommand(id);
     if (c == nullptr) return TKeyAction::None;
+    // A command chosen from a menu or a control is no key typed into the open date entry: the
+    // entry closes, as Esc closes it, and the command acts. Its own command closes it too.
+    if (s_.Date.Entry.Open) {
+        Key({VK_ESCAPE, KeyEscape, 0}, now);
+        if (c->Id == "date-entry") return TKeyAction::None;
+    }
     if (c->Input == TCommandInput::DoubleClick) {
         pbPlochaDblClick(s_);
         AfterCommand(now);

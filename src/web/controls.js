@@ -1,101 +1,111 @@
 // The page's controls: buttons over the canvas for the commands a finger needs most, a "⋯"
 // button and a long press (or the program's right click, Menu key, Shift+F10) for a panel of
-// every command, and a live region that hands each new message to screen readers. What the
-// commands are, what they are called and whether they apply now is the program's command
-// table (web_commands); a control only runs its command (web_command).
+// every command, and a live region that hands each new message to screen readers. Which
+// commands there are, their words, groups, signs and places, and whether they apply now, are
+// the program's (web_commands, pagecommands.h); a control only runs its command.
 Module.orbitraxControls = (function () {
   'use strict';
   const FadeMs = 4000;
-  // The program's key actions (TKeyAction) that need the page.
-  const ActionCopy = 1;
-  // The panel's groups, in the table's order, with their headings.
-  const Groups = [
-    ['centre', 'Do středu'], ['facts', 'Údaje'], ['motion', 'Pohyb'], ['view', 'Zobrazení'],
-    ['time', 'Čas'], ['other', ''],
-  ];
-  // The controls over the canvas: the command, its sign, its place. The label is the
-  // table's; the one given here only stands in until the table answers.
-  const Controls = [
-    { id: 'pause', sign: '⏯', place: 'dole', label: 'Pozastavit a spustit' },
-    { id: 'slower', sign: '«', place: 'dole', label: 'Pomaleji' },
-    { id: 'faster', sign: '»', place: 'dole', label: 'Rychleji' },
-    { id: 'zoom-in', sign: '+', place: 'bok', label: 'Přiblížit' },
-    { id: 'zoom-out', sign: '−', place: 'bok', label: 'Oddálit' },
-    { id: 'fit', sign: '⤢', place: 'bok', label: 'Vše v záběru' },
-    { id: 'help', sign: '?', place: 'nahore', label: 'Nápověda' },
-  ];
-  const MenuLabel = 'Všechny příkazy';
+  // The signs no font of the page has, drawn as shapes on a 24 x 24 grid.
+  const Shapes = {
+    '⏯': 'M2 5v14l9-7z M14 5h3v14h-3z M19.5 5h3v14h-3z',
+    '⤢': 'M13 3h8v8l-3-3-10 10 3 3H3v-8l3 3L16 6z',
+  };
 
   let canvas = null;
   let root = null;        // the controls
   let panel = null;       // the menu of every command, while open
   let live = null;        // the words for screen readers
   let touchMode = false;  // every control shown, not just "⋯"
+  let finger = false;     // a finger has touched the page, or the screen is one to touch
+  let table = null;       // the program's answer of web_commands, as it stood last
   let fadeTimer = 0;
   let refreshPending = false;
   let heard = '';         // a message that came before the live region was there
   const buttons = new Map();  // command id -> button
 
   function commands() {
-    if (typeof Module._web_commands !== 'function') return [];
     try {
-      return JSON.parse(Module.UTF8ToString(Module._web_commands()));
+      table = Module.orbitrax.commands();
     } catch (e) {
-      return [];
+      // The program is not up yet: the table as it stood.
     }
+    return table;
+  }
+
+  function text(name) {
+    return table && table.texts[name] || '';
   }
 
   function run(id) {
-    if (typeof Module._web_command !== 'function') return;
-    const action = Module.ccall('web_command', 'number', ['string'], [id]);
-    // A copy needs the browser's own copy, which takes the text the program handed over.
-    if (action === ActionCopy) document.execCommand('copy');
+    Module.orbitrax.command(id);
     refresh();
     used();
   }
 
   function describe(element, label, key) {
-    const text = key ? label + ' (' + key + ')' : label;
     element.setAttribute('aria-label', label);
-    element.title = text;
+    element.title = key ? label + ' (' + key + ')' : label;
   }
 
-  function button(sign, label, onPress) {
+  function sign(b, s) {
+    const shape = Shapes[s];
+    if (!shape) {
+      b.textContent = s;
+      return;
+    }
+    const ns = 'http://www.w3.org/2000/svg';
+    const svg = document.createElementNS(ns, 'svg');
+    svg.setAttribute('viewBox', '0 0 24 24');
+    svg.setAttribute('aria-hidden', 'true');
+    svg.classList.add('znak');
+    const path = document.createElementNS(ns, 'path');
+    path.setAttribute('d', shape);
+    path.setAttribute('fill', 'currentColor');
+    svg.appendChild(path);
+    b.appendChild(svg);
+  }
+
+  function button(s, label, onPress) {
     const b = document.createElement('button');
     b.type = 'button';
     b.className = 'ovladac';
-    b.textContent = sign;
+    sign(b, s);
     describe(b, label, '');
     b.addEventListener('click', onPress);
     return b;
   }
 
-  // Labels and enabled states as the program has them now ("Pokračovat" while paused, ...).
+  // Labels and enabled states as the program has them now ("Pokračovat" while paused, ...),
+  // and the date input while the program's date entry is open.
   function refresh() {
-    for (const c of commands()) {
+    if (!commands()) return;
+    for (const c of table.commands) {
       const b = buttons.get(c.id);
       if (!b) continue;
       describe(b, c.label, c.key);
       b.disabled = !c.enabled;
     }
+    Module.orbitraxDate.update(table, finger);
   }
 
   function build() {
+    commands();
     root = document.createElement('div');
     root.id = 'ovladani';
     const places = {};
-    for (const name of ['dole', 'bok', 'nahore']) {
+    for (const name of ['bottom', 'side', 'top']) {
       places[name] = document.createElement('div');
       places[name].className = 'skupina ' + name;
       root.appendChild(places[name]);
     }
-    for (const c of Controls) {
-      const b = button(c.sign, c.label, function () { run(c.id); });
+    for (const c of table ? table.controls : []) {
+      const b = button(c.sign, c.id, function () { run(c.id); });
       b.dataset.command = c.id;
       buttons.set(c.id, b);
       places[c.place].appendChild(b);
     }
-    const more = button('⋯', MenuLabel, function () {
+    const more = button(text('more'), text('menu'), function () {
       if (panel) {
         closeMenu();
         return;
@@ -105,7 +115,7 @@ Module.orbitraxControls = (function () {
     });
     more.id = 'vice';
     more.setAttribute('aria-haspopup', 'true');
-    places.nahore.appendChild(more);
+    places.top.appendChild(more);
     live = document.createElement('div');
     live.id = 'hlaseni';
     live.setAttribute('aria-live', 'polite');
@@ -134,7 +144,7 @@ Module.orbitraxControls = (function () {
     // A switch (orbits, labels, ...) says whether it is on.
     if (typeof c.checked === 'boolean') {
       b.setAttribute('aria-pressed', String(c.checked));
-      label.textContent = (c.checked ? '✓ ' : '') + c.label;
+      label.textContent = (c.checked ? text('check') + ' ' : '') + c.label;
     }
     b.addEventListener('click', function () {
       closeMenu();
@@ -143,13 +153,13 @@ Module.orbitraxControls = (function () {
     return b;
   }
 
-  // Every body to follow, as one picker: a list of ten buttons would fill a phone.
-  function picker(entries) {
+  // A group offered as one picker: ten bodies as ten rows would fill a phone.
+  function picker(group, entries) {
     const select = document.createElement('select');
     select.className = 'polozka';
-    describe(select, 'Do středu', '');
+    describe(select, group.title, '');
     const none = document.createElement('option');
-    none.textContent = 'Do středu …';
+    none.textContent = text('pick');
     none.value = '';
     select.appendChild(none);
     for (const c of entries) {
@@ -169,29 +179,30 @@ Module.orbitraxControls = (function () {
   }
 
   // The panel at a point of the page, kept within the window; `fromRight` hangs it from
-  // the point's left (the "⋯" button at the right edge).
+  // the point's left (the "⋯" button at the right edge). The groups come in the program's
+  // order: what can act now first.
   function openMenuAt(x, y, fromRight) {
     closeMenu();
-    const all = commands();
+    if (!commands()) return;
     panel = document.createElement('div');
     panel.id = 'nabidka';
     panel.setAttribute('role', 'dialog');
-    panel.setAttribute('aria-label', MenuLabel);
-    for (const g of Groups) {
-      const group = g[0], heading = g[1];
-      const entries = all.filter(function (c) { return c.group === group; });
+    panel.setAttribute('aria-label', text('menu'));
+    for (const g of table.groups) {
+      const entries = table.commands.filter(function (c) { return c.group === g.id; });
       if (entries.length === 0) continue;
       const section = document.createElement('div');
       section.className = 'oddil';
-      if (heading && group !== 'centre') {
-        const h = document.createElement('div');
-        h.className = 'nadpis';
-        h.textContent = heading;
-        section.appendChild(h);
-      }
-      if (group === 'centre') {
-        section.appendChild(picker(entries));
+      section.dataset.group = g.id;
+      if (g.picker) {
+        section.appendChild(picker(g, entries));
       } else {
+        if (g.title) {
+          const h = document.createElement('div');
+          h.className = 'nadpis';
+          h.textContent = g.title;
+          section.appendChild(h);
+        }
         for (const c of entries) section.appendChild(item(c));
       }
       panel.appendChild(section);
@@ -231,10 +242,15 @@ Module.orbitraxControls = (function () {
     let right = 0, bottom = 0;
     for (const place of root.children) {
       const r = place.getBoundingClientRect();
-      if (place.classList.contains('dole')) bottom = Math.max(bottom, box.bottom - r.top + 8);
+      if (place.classList.contains('bottom')) bottom = Math.max(bottom, box.bottom - r.top + 8);
       else right = Math.max(right, box.right - r.left + 8);
     }
-    Module._web_touch(1, Math.ceil(right), Math.ceil(bottom));
+    Module._web_touch(finger ? 1 : 0, Math.ceil(right), Math.ceil(bottom));
+  }
+
+  function running() {
+    const pause = table && table.commands.find(function (c) { return 'running' in c; });
+    return !!(pause && pause.running);
   }
 
   // Shown in full, then faded after a while without use if the motion runs; "⋯" stays.
@@ -242,30 +258,37 @@ Module.orbitraxControls = (function () {
     root.classList.remove('tlumene', 'skryte');
     clearTimeout(fadeTimer);
     fadeTimer = setTimeout(function () {
-      const probe = Module.orbitrax.probe();
-      if (probe && probe.running && !root.contains(document.activeElement) && !panel) {
+      commands();
+      if (running() && !root.contains(document.activeElement) && !panel &&
+          !Module.orbitraxDate.open()) {
         root.classList.add('tlumene');
       }
     }, FadeMs);
   }
 
-  function showAll() {
-    if (!touchMode) {
+  // Every control shown: a finger touched the page (`byFinger`), or Tab came to them.
+  function showAll(byFinger) {
+    const wasFinger = finger;
+    finger = finger || byFinger === true;
+    if (!touchMode || finger !== wasFinger) {
       touchMode = true;
       root.classList.add('dotyk');
       reportInsets();
+      refresh();
     }
     used();
   }
 
   // The page's key handler leaves these keys to the browser: Tab moves between the controls,
-  // and Enter, Space and the arrows act on the one that has the focus.
+  // Enter, Space and the arrows act on the one that has the focus, and the date input takes
+  // what it is typed.
   function ownsKey(event) {
     if (event.key === 'Tab') {
-      showAll();
+      showAll(false);
       return true;
     }
     const target = event.target;
+    if (Module.orbitraxDate.contains(target)) return true;
     const inside = target && target !== document.body && target !== canvas &&
                    ((root && root.contains(target)) || (panel && panel.contains(target)));
     if (!inside) return false;
@@ -274,12 +297,12 @@ Module.orbitraxControls = (function () {
   }
 
   // Every new message; a drag posts one a move, so the labels follow once per frame at most.
-  function announce(text) {
+  function announce(words) {
     if (!live) {
-      heard = text;
+      heard = words;
       return;
     }
-    live.textContent = text;
+    live.textContent = words;
     if (refreshPending) return;
     refreshPending = true;
     requestAnimationFrame(function () {
@@ -291,8 +314,12 @@ Module.orbitraxControls = (function () {
   function attach(target) {
     canvas = target;
     canvas.tabIndex = -1;
+    Module.orbitraxDate.attach(text, function () {
+      refresh();
+      used();
+    });
     build();
-    if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showAll();
+    if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showAll(true);
     root.addEventListener('focusin', used);
     root.addEventListener('pointerdown', used);
     // A press anywhere else closes the menu, as menus do.
@@ -312,7 +339,7 @@ Module.orbitraxControls = (function () {
 
   return {
     attach: attach,
-    touched: showAll,
+    touched: function () { showAll(true); },
     ownsKey: ownsKey,
     openMenu: openMenu,
     announce: announce,

@@ -17,6 +17,8 @@
 #include "commands.h"
 #include "datemode.h"
 #include "info.h"
+#include "keyboard.h"
+#include "pagecommands.h"
 #include "picture.h"
 #include "presenter.h"
 #include "sky.h"
@@ -25,15 +27,15 @@
 #include "probe.h"
 #include "webcanvas.h"
 
-// What the page's script does for the program (glue.js). `whole`: the frame is replayed
-// whole, not rectangle by rectangle.
-EM_JS(void, ReplayFrame,
-      (const double* ops, int32_t count, const char* text, int32_t length, int32_t whole),
-      { Module.orbitrax.replay(ops, count, text, length, whole !== 0); });
+// What the page's script does for the program (canvas.js, glue.js). `whole`: the frame is
+// replayed whole, not rectangle by rectangle.
+EM_JS(void, ReplayFrame, (const double* ops, int32_t count, const char* text, int32_t whole),
+      { Module.orbitraxCanvas.replay(ops, count, text, whole !== 0); });
 EM_JS(void, JsRequestPaint, (), { Module.orbitrax.requestPaint(); });
 EM_JS(void, JsScheduleTick, (double ms), { Module.orbitrax.scheduleTick(ms); });
 EM_JS(void, JsCancelTick, (), { Module.orbitrax.cancelTick(); });
 EM_JS(void, JsArmWake, (double ms), { Module.orbitrax.armWake(ms); });
+// The browser copies the text at once, through its own copy (a key or a control asked).
 EM_JS(void, JsCopyText, (const char* text), { Module.orbitrax.copyText(UTF8ToString(text)); });
 EM_JS(void, JsToggleFullScreen, (), { Module.orbitrax.toggleFullScreen(); });
 // The page's script opens its menu of commands if it has one.
@@ -46,12 +48,10 @@ EM_JS(void, JsSavePicture, (const char* name),
       { Module.orbitrax.savePicture(UTF8ToString(name)); });
 // Words for screen readers: every new message.
 EM_JS(void, JsAnnounce, (const char* text), { Module.orbitrax.announce(UTF8ToString(text)); });
-// The extent of a line of text in the page's font: left, top, right, bottom.
-EM_JS(void, JsMeasureText, (const char* text, int32_t length, int32_t* out),
-      { Module.orbitrax.measure(UTF8ToString(text, length), out); });
-// The same at `scale` times the font's size.
-EM_JS(void, JsMeasureScaledText, (const char* text, int32_t length, double scale, int32_t* out),
-      { Module.orbitrax.measure(UTF8ToString(text, length), out, scale); });
+// The extent of a line of text in the page's font at `scale` times its size: left, top, right,
+// bottom.
+EM_JS(void, JsMeasureText, (const char* text, int32_t length, double scale, int32_t* out),
+      { Module.orbitraxCanvas.measure(text, length, scale, out); });
 
 extern "C" void web_paint();
 
@@ -59,8 +59,6 @@ namespace {
 
 double NowMs() { return emscripten_get_now(); }
 
-constexpr std::string_view SeedRefusedMessage =
-    "Parametr seed musí být celé číslo od 0 do 4294967295;\rtělesa začínají v náhodných polohách.";
 constexpr std::string_view PictureEncodeFailure = "prohlížeč obrázek nevytvořil";
 
 // The page as the presenter's host: the tick timer and the wake-up are the script's timeouts,
@@ -107,17 +105,13 @@ public:
     std::string pictureName;     // of the picture being saved
 };
 
-TTextExtent MeasureWebText(std::string_view text) {
+TTextExtent MeasureScaledWebText(std::string_view text, double scale) {
     int32_t box[4] = {};
-    JsMeasureText(text.data(), static_cast<int32_t>(text.size()), box);
+    JsMeasureText(text.data(), static_cast<int32_t>(text.size()), scale, box);
     return {box[0], box[1], box[2], box[3]};
 }
 
-TTextExtent MeasureScaledWebText(std::string_view text, double scale) {
-    int32_t box[4] = {};
-    JsMeasureScaledText(text.data(), static_cast<int32_t>(text.size()), scale, box);
-    return {box[0], box[1], box[2], box[3]};
-}
+TTextExtent MeasureWebText(std::string_view text) { return MeasureScaledWebText(text, 1.0); }
 
 TPresenterOptions WebOptions() {
     TPresenterOptions options;
@@ -130,7 +124,6 @@ struct TWebApp {
     TPresenter presenter{host, MeasureWebText, WebOptions()};
     TWebCommands commands;
     std::string probe;
-    std::string dateText;  // of the address's ?datum=
     std::string commandList;
 };
 
@@ -155,27 +148,6 @@ void TWebHost::SavePicture() {
     JsSavePicture(pictureName.c_str());
 }
 
-// UTF-8 of one code point.
-std::string Utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 TMouseButton ButtonOf(int32_t domButton) {
     switch (domButton) {
         case 1:
@@ -196,8 +168,7 @@ void PaintOnCanvas(const TDisplayList& list, const TDamage& damage) {
         ReplayDamageOnce(canvas, list, damage);
     }
     ReplayFrame(app->commands.ops.data(), static_cast<int32_t>(app->commands.ops.size()),
-                app->commands.text.data(), static_cast<int32_t>(app->commands.text.size()),
-                damage.Everything ? 1 : 0);
+                app->commands.text.data(), damage.Everything ? 1 : 0);
 }
 
 }  // namespace
@@ -205,31 +176,43 @@ void PaintOnCanvas(const TDisplayList& list, const TDamage& damage) {
 extern "C" {
 
 // Creates the program; the first paint shows the first frame. `decimalSeparator` is the
-// browser's, for the messages; `seedRefused` tells that the address asked for a seed that is
-// none, so the start is random and the page says so.
+// browser's, for the messages (empty for the program's own); `seedRefused` tells that the
+// address asked for a seed that is none, so the start is random and the page says so.
 EMSCRIPTEN_KEEPALIVE void web_start(uint32_t seed, int32_t width, int32_t height,
                                     int32_t screenWidth, int32_t screenHeight,
-                                    uint32_t decimalSeparator, int32_t seedRefused) {
+                                    const char* decimalSeparator, int32_t seedRefused) {
     delete app;
     app = new TWebApp;
     std::mt19937 random(seed);
-    app->presenter.Start(random, decimalSeparator != 0 ? Utf8(decimalSeparator) : ".");
+    const std::string separator = decimalSeparator != nullptr ? decimalSeparator : "";
+    app->presenter.Start(random, separator.empty() ? "." : separator);
     const TTime now = TClock::now();
-    if (seedRefused != 0) app->presenter.Notice(std::string(SeedRefusedMessage), now);
+    if (seedRefused != 0) app->presenter.Notice(std::string(SeedRefusedText), now);
     app->presenter.Resize(width, height, screenWidth, screenHeight, now);
-}
-
-// Room for the text of the address's ?datum=, which the page writes there for web_start_date.
-EMSCRIPTEN_KEEPALIVE char* web_date_text(int32_t length) {
-    app->dateText.assign(static_cast<size_t>(std::max(length, 0)), '\0');
-    return app->dateText.data();
 }
 
 // Called after web_start, before the first paint: starts in the date mode at the moment of
 // ?datum=, in the browser's zone; a text that is no date is answered in the message corner and
 // the date mode starts at the present.
-EMSCRIPTEN_KEEPALIVE int32_t web_start_date() {
-    return app->presenter.StartDate(app->dateText, TClock::now()) ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE int32_t web_start_date(const char* text) {
+    if (text == nullptr) return 0;
+    return app->presenter.StartDate(text, TClock::now()) ? 1 : 0;
+}
+
+// The text of the page's date input (a phone's picker gives "2020-12-21T17:14"), typed into the
+// date entry afresh and entered, as the keys would: the entry's rules judge it.
+EMSCRIPTEN_KEEPALIVE void web_date_entry(const char* text) {
+    if (app == nullptr || text == nullptr) return;
+    const TTime now = TClock::now();
+    TPresenter& p = app->presenter;
+    if (p.State().Date.Entry.Open) p.Command("date-entry", now);  // closed, its text gone
+    p.Command("date-entry", now);
+    for (const char ch : std::string_view(text)) {
+        // A date is ASCII; the bytes of any other character type nothing.
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) p.Key({0, static_cast<char32_t>(c), 0}, now);
+    }
+    p.Key({VK_RETURN, U'\r', 0}, now);
 }
 
 // A new size of the canvas: its backing store is new and blank, so the frame is painted anew
@@ -271,13 +254,14 @@ EMSCRIPTEN_KEEPALIVE void web_tick() {
 EMSCRIPTEN_KEEPALIVE void web_wake() { app->presenter.Wake(TClock::now()); }
 
 // A key: the DOM's keyCode (the same numbers as the virtual keys), the typed character and
-// the modifiers. Returns the TKeyAction, which the page's key handler needs to know.
+// the modifiers. Returns 1 when the program used the key, so the browser's own action is
+// cancelled, and 0 for a key the program has no use for, which stays the browser's.
 EMSCRIPTEN_KEEPALIVE int32_t web_key(uint32_t keyCode, uint32_t character, uint32_t modifiers) {
     TKeyInput key;
     key.VirtualKey = keyCode <= 0xFFFF ? static_cast<uint16_t>(keyCode) : 0;
     key.Character = character <= 0x10FFFF ? static_cast<char32_t>(character) : 0;
     key.Modifiers = static_cast<uint8_t>(modifiers & 0xFF);
-    return static_cast<int32_t>(app->presenter.Key(key, TClock::now()));
+    return app->presenter.Key(key, TClock::now()) == TKeyAction::Unused ? 0 : 1;
 }
 
 // `clicks` is the DOM's count of quick presses: an even count is the second press of a
@@ -327,19 +311,18 @@ EMSCRIPTEN_KEEPALIVE void web_picture_failed() {
     app->presenter.PictureFailed(PictureEncodeFailure, TClock::now());
 }
 
-// The command table for the state as it stands, as JSON in table order: each command's id,
-// label, shortcut, group and whether it can act now; a switch also tells whether it is on.
+// The command table for the state as it stands, as the page's controls show it
+// (pagecommands.h).
 EMSCRIPTEN_KEEPALIVE const char* web_commands() {
-    if (app == nullptr) return "[]";
+    if (app == nullptr) return "null";
     app->commandList = CommandsJson(app->presenter.State());
     return app->commandList.c_str();
 }
 
-// Runs a command of the table by its id, as its key would; returns the TKeyAction like
-// web_key.
-EMSCRIPTEN_KEEPALIVE int32_t web_command(const char* id) {
-    if (app == nullptr || id == nullptr) return 0;
-    return static_cast<int32_t>(app->presenter.Command(id, TClock::now()));
+// Runs a command of the table by its id, as its key would.
+EMSCRIPTEN_KEEPALIVE void web_command(const char* id) {
+    if (app == nullptr || id == nullptr) return;
+    app->presenter.Command(id, TClock::now());
 }
 
 // The sky table of "orbitrax --obloha" for the page's ?datum= and ?misto= (empty: now, Praha),

@@ -1,65 +1,10 @@
 #include "probe.h"
 
-#include <cstdio>
-#include <string_view>
-
 #include "calendar.h"
 #include "commands.h"
 #include "datemode.h"
+#include "json.h"
 #include "trans3d.h"
-
-namespace {
-
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
-}
-
-void AppendJsonNumber(std::string& out, double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    out += text;
-}
-
-}  // namespace
-
-std::string CommandsJson(const TState& s) {
-    std::string out;
-    out = "[";
-    for (const TCommand& c : Commands()) {
-        if (out.size() > 1) out += ',';
-        out += "{\"id\":";
-        AppendJsonString(out, c.Id);
-        out += ",\"label\":";
-        AppendJsonString(out, CommandLabel(s, c));
-        out += ",\"key\":";
-        AppendJsonString(out, c.KeyName);
-        out += ",\"group\":";
-        AppendJsonString(out, GroupId(c.Group));
-        out += ",\"enabled\":";
-        out += CommandEnabled(s, c) ? "true" : "false";
-        if (const TCommandCheck check = CommandChecked(s, c); check != TCommandCheck::None) {
-            out += ",\"checked\":";
-            out += check == TCommandCheck::On ? "true" : "false";
-        }
-        out += '}';
-    }
-    out += ']';
-    return out;
-}
 
 std::string ProbeJson(const TPresenter& presenter, bool tickActive) {
     const TState& s = presenter.State();

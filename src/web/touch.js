@@ -183,7 +183,28 @@ Module.orbitraxTouch = (function () {
     }
   }
 
-  // The canvas only; `firstTouch` is told at every touch (the controls show themselves).
+  // A finger that lands on a control (the "+" of the right column, ...) while another is on
+  // the picture belongs to the gesture, not to the control: a pinch may start anywhere.
+  function adopt(event) {
+    if (event.pointerType === 'mouse' || event.target === canvas || fingers.size === 0) return;
+    event.stopPropagation();
+    if (canvas.setPointerCapture) {
+      try {
+        canvas.setPointerCapture(event.pointerId);
+      } catch (e) {
+        // The pointer is gone already: its up follows on the canvas or not at all.
+      }
+    }
+    down(event);
+  }
+
+  // The touch that an adopted finger began: no click, no press of the control.
+  function adoptTouch(event) {
+    if (event.target !== canvas && fingers.size >= 2) event.preventDefault();
+  }
+
+  // The canvas, and any finger of a gesture begun there; `firstTouch` is told at every touch
+  // (the controls show themselves).
   function attach(target, firstTouch) {
     canvas = target;
     onFirstTouch = firstTouch;
@@ -195,6 +216,8 @@ Module.orbitraxTouch = (function () {
     const stop = function (event) { event.preventDefault(); };
     canvas.addEventListener('touchstart', stop, { passive: false });
     canvas.addEventListener('touchmove', stop, { passive: false });
+    document.addEventListener('pointerdown', adopt, true);
+    document.addEventListener('touchstart', adoptTouch, { capture: true, passive: false });
   }
 
   return { attach: attach };

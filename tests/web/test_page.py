@@ -290,12 +290,17 @@ class Page(unittest.TestCase):
             "window.cancelled = {}; window.addEventListener('keydown', e => {"
             " window.cancelled[(e.ctrlKey ? 'Ctrl+' : '') + e.key] = e.defaultPrevented; });")
         self.keys(Keys.F1, Keys.SPACE, "?", Keys.PAGE_DOWN)
-        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("l").key_up(Keys.CONTROL).perform()
+        # Ctrl+plus, Ctrl+minus and Ctrl+0 size the program's text and zoom no page.
+        for key in ["+", "+", "-", "0", "l"]:
+            ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(key).key_up(
+                Keys.CONTROL).perform()
         cancelled = self.wait_for(lambda: self.driver.execute_script(
             "return 'Ctrl+l' in window.cancelled && window.cancelled"), "the keys")
-        for key, value in {"F1": True, " ": True, "?": True, "PageDown": True,
-                           "Ctrl+l": False}.items():
+        for key, value in {"F1": True, " ": True, "?": True, "PageDown": True, "Ctrl++": True,
+                           "Ctrl+-": True, "Ctrl+0": True, "Ctrl+l": False}.items():
             self.assertEqual(cancelled.get(key), value, key)
+        self.assertEqual(self.probe()["message"], "Velikost písma: 1,0×")
+        self.assertEqual(self.driver.execute_script("return window.visualViewport.scale"), 1)
 
     def test_ctrl_c_copies_the_message_one_line_per_line(self):
         self.load()

@@ -253,7 +253,8 @@ class Touch(unittest.TestCase):
             "const p = document.getElementById('nabidka');"
             "return Array.from(p.querySelectorAll('option, button')).map(e => e.value || e.dataset.command)"
             ".filter(id => id);")
-        table = [c["id"] for c in self.driver.execute_script("return Module.orbitrax.commands()")]
+        table = [c["id"] for c in
+                 self.driver.execute_script("return Module.orbitrax.commands().commands")]
         self.assertEqual(sorted(shown), sorted(table))
         self.painted_after(lambda: self.driver.execute_script(
             "document.querySelector('#nabidka [data-command=\"orbits\"]').click()"))
@@ -288,6 +289,154 @@ class Touch(unittest.TestCase):
             "return !!document.getElementById('nabidka')"), "the menu")
         self.keys(Keys.ESCAPE)
         self.assertFalse(self.driver.execute_script("return !!document.getElementById('nabidka')"))
+
+    # -----------------------------------------------------------------------------------------
+    # A phone's panel, its date input, the signs and a pinch by the controls.
+
+    def box_of(self, selector):
+        return self.driver.execute_script(
+            "const e = document.querySelector(arguments[0]); e.scrollIntoView({block: 'nearest'});"
+            "const r = e.getBoundingClientRect();"
+            "return [r.left, r.top, r.right, r.bottom];", selector)
+
+    def tap_on(self, selector):
+        b = self.box_of(selector)
+        self.tap((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
+
+    def open_panel(self):
+        self.tap_on("#vice")
+        self.wait_for(lambda: self.driver.execute_script(
+            "return !!document.getElementById('nabidka')"), "the panel")
+
+    def test_a_phone_types_a_date_into_an_input_and_the_controls_act_while_it_is_open(self):
+        self.open_tab()
+        self.tap_on('#ovladani [data-command="pause"]')  # so the date shown stays
+        self.wait_for(lambda: not self.probe()["running"], "the pause")
+        self.open_panel()
+        self.tap_on('#nabidka [data-command="date-entry"]')
+        self.wait_for(lambda: self.driver.execute_script(
+            "return !!document.getElementById('datum-vstup')"), "the date input")
+        kind = self.driver.execute_script(
+            "const i = document.getElementById('datum-vstup');"
+            "return [i.tagName, i.type, i.disabled, i.readOnly];")
+        self.assertEqual(kind, ["INPUT", "datetime-local", False, False])
+        # What the platform's picker leaves in the input goes to the program's entry.
+        self.driver.execute_script(
+            "document.getElementById('datum-vstup').value = '2020-12-21T17:14';")
+        self.tap_on("#datum-potvrdit")
+        self.wait_for(lambda: self.probe()["dateMode"], "the date mode")
+        self.assertEqual(self.probe()["date"], "21. 12. 2020 17:14")
+        self.assertFalse(self.driver.execute_script(
+            "return !!document.getElementById('datum-vstup')"))
+        # Open again: "+" zooms, and the entry gives way to it.
+        self.open_panel()
+        self.tap_on('#nabidka [data-command="date-entry"]')
+        self.wait_for(lambda: self.driver.execute_script(
+            "return !!document.getElementById('datum-vstup')"), "the date input again")
+        before = self.probe()["projScale"]
+        self.tap_on('#ovladani [data-command="zoom-in"]')
+        self.wait_for(lambda: self.probe()["projScale"] != before, "the zoom")
+        self.assertAlmostEqual(self.probe()["projScale"] / before, 1.1, places=9)
+        self.assertFalse(self.driver.execute_script(
+            "return !!document.getElementById('datum-vstup')"))
+        # Cancel closes it and changes nothing.
+        self.open_panel()
+        self.tap_on('#nabidka [data-command="date-entry"]')
+        self.wait_for(lambda: self.driver.execute_script(
+            "return !!document.getElementById('datum-vstup')"), "the date input a third time")
+        self.tap_on("#datum-zrusit")
+        self.wait_for(lambda: not self.driver.execute_script(
+            "return !!document.getElementById('datum-vstup')"), "the input to close")
+        self.assertEqual(self.probe()["date"], "21. 12. 2020 17:14")
+
+    def fonts_of(self, selector):
+        """The fonts the browser drew the first element's text with."""
+        self.cdp("DOM.enable")
+        self.cdp("CSS.enable")
+        root = self.cdp("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
+        node = self.cdp("DOM.querySelector", {"nodeId": root, "selector": selector})["nodeId"]
+        return self.cdp("CSS.getPlatformFontsForNode", {"nodeId": node})["fonts"]
+
+    def test_every_sign_of_the_controls_is_the_pages_font_or_a_shape(self):
+        self.open_tab()
+        self.tap(30, 300)
+        self.open_panel()
+        signs = self.driver.execute_script("""
+            const out = [];
+            const all = document.querySelectorAll('#ovladani .ovladac');
+            all.forEach((b, i) => {
+              b.dataset.sign = String(i);
+              const svg = b.querySelector('svg path');
+              const r = svg ? svg.getBoundingClientRect() : null;
+              out.push({i: i, text: b.textContent, shape: r ? [r.width, r.height] : null});
+            });
+            const check = Array.from(document.querySelectorAll('#nabidka [aria-pressed="true"] span'))[0];
+            check.dataset.sign = 'check';
+            out.push({i: 'check', text: check.textContent, shape: null});
+            return out;""")
+        self.assertEqual(len(signs), 9)
+        for s in signs:
+            with self.subTest(sign=s["text"] or s["i"]):
+                if s["shape"] is not None:
+                    self.assertEqual(s["text"], "")
+                    self.assertGreaterEqual(min(s["shape"]), 12)
+                    continue
+                self.assertTrue(s["text"])
+                fonts = self.fonts_of(f'[data-sign="{s["i"]}"]')
+                self.assertTrue(fonts)
+                for f in fonts:
+                    self.assertTrue(f["isCustomFont"], fonts)
+        self.assertIn("✓", signs[-1]["text"])
+
+    def test_a_pinch_whose_second_finger_lands_on_plus_zooms(self):
+        self.open_tab()
+        self.tap(30, 300)
+        time.sleep(0.6)  # no double tap with what follows
+        plus = self.box_of('#ovladani [data-command="zoom-in"]')
+        x, y = (plus[0] + plus[2]) / 2, (plus[1] + plus[3]) / 2
+        before = self.probe()
+        # The first finger on the picture, the second on "+"; then twice as far apart.
+        self.touch("touchStart", [(x - 100, y)])
+        self.touch("touchStart", [(x - 100, y), (x, y)])
+        for k in range(1, 9):
+            self.touch("touchMove", [(x - 100 - 12.5 * k, y), (x, y)])
+        self.touch("touchEnd", [])
+        self.wait_for(lambda: self.probe()["projScale"] != before["projScale"], "the zoom")
+        time.sleep(0.2)
+        after = self.probe()
+        self.assertAlmostEqual(after["projScale"] / before["projScale"], 2.0, places=6)
+        self.assertEqual(after["projAngle"], before["projAngle"])
+        self.assertEqual(after["projLength"], before["projLength"])
+
+    def test_a_phones_panel_shows_gestures_not_keys_and_what_can_act_first(self):
+        self.open_tab()
+        self.tap(30, 300)
+        self.open_panel()
+        shown = self.driver.execute_script(
+            "const p = document.getElementById('nabidka');"
+            "return [Array.from(p.querySelectorAll('kbd')).map(k => k.textContent),"
+            " Array.from(p.querySelectorAll('option')).map(o => o.textContent),"
+            " Array.from(p.querySelectorAll('.oddil')).map(s => s.dataset.group)];")
+        keys, options, groups = shown
+        self.assertTrue(set(keys) <= {"dvojí klepnutí", "roztažení prstů", "sevření prstů"}, keys)
+        self.assertIn("dvojí klepnutí", keys)
+        self.assertFalse([o for o in options if "(" in o], options)
+        # Nothing followed: the facts, which cannot act, come last.
+        self.assertEqual(groups[-1], "facts", groups)
+        titles = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#ovladani .ovladac')).map(b => b.title);")
+        for title in titles:
+            self.assertNotRegex(title, r"\((Home|End|f|\+|-|h, \?|dvojklik)\)")
+        # A keyboard keeps its keys.
+        self.open_tab((1280, 800), touch=False)
+        self.mouse("mousePressed", 300, 500, "right")
+        self.mouse("mouseReleased", 300, 500, "right")
+        self.wait_for(lambda: self.driver.execute_script(
+            "return !!document.getElementById('nabidka')"), "the panel by the mouse")
+        keys = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#nabidka kbd')).map(k => k.textContent);")
+        self.assertIn("Home", keys)
+        self.assertIn("dvojklik", keys)
 
 
 if __name__ == "__main__":
