@@ -8,20 +8,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <random>
 #include <string>
 #include <string_view>
 
-#include "commands.h"
-#include "datemode.h"
-#include "info.h"
 #include "picture.h"
 #include "presenter.h"
+#include "probe.h"
 #include "touch.h"
 #include "trans3d.h"
-#include "probe.h"
 #include "webcanvas.h"
 
 // What the page's script does for the program (glue.js). `whole`: the frame is replayed
@@ -43,7 +39,7 @@ EM_JS(void, JsOpenMenu, (int32_t x, int32_t y), {
 // clang-format on
 EM_JS(void, JsSavePicture, (const char* name),
       { Module.orbitrax.savePicture(UTF8ToString(name)); });
-// Words for screen readers: every new message.
+// Words for screen readers: what the surface shows, whenever it changes.
 EM_JS(void, JsAnnounce, (const char* text), { Module.orbitrax.announce(UTF8ToString(text)); });
 // The extent of a line of text in the page's font: left, top, right, bottom.
 EM_JS(void, JsMeasureText, (const char* text, int32_t length, int32_t* out),
@@ -56,14 +52,11 @@ extern "C" void web_paint();
 
 namespace {
 
-double NowMs() { return emscripten_get_now(); }
-
 constexpr std::string_view SeedRefusedMessage =
     "Parametr seed musí být celé číslo od 0 do 4294967295;\rtělesa začínají v náhodných polohách.";
 constexpr std::string_view PictureEncodeFailure = "prohlížeč obrázek nevytvořil";
 
-// The page as the presenter's host: the tick timer and the wake-up are the script's timeouts,
-// kept here so the presenter can ask how far the next tick is.
+// The page as the presenter's host: the tick and the wake-up are the script's timeouts.
 class TWebHost : public TPresenterHost {
 public:
     void Repaint(const TDamage& damage, TWhen when) override;
@@ -71,38 +64,22 @@ public:
     // the canvas, so moved pixels are not what a fresh paint there would give: a followed
     // body repaints everything.
     bool CanScroll() const override { return false; }
-    bool TickActive() const override { return tickActive; }
-    int32_t TickInterval() const override { return tickInterval; }
-    int64_t TickRemainingMs() const override {
-        return static_cast<int64_t>(std::max(tickDue - NowMs(), 0.0));
-    }
-    void StartTick(int32_t ms) override {
-        tickActive = true;
-        tickInterval = ms;
-        tickDue = NowMs() + ms;
-        tickScheduled = true;
-        JsScheduleTick(ms);
-    }
-    void SetTickInterval(int32_t ms) override { tickInterval = ms; }
-    void StopTick() override {
-        tickActive = false;
-        JsCancelTick();
+    void ArmTick(int64_t ms) override {
+        if (ms < 0) {
+            JsCancelTick();
+        } else {
+            JsScheduleTick(static_cast<double>(ms));
+        }
     }
     void ArmWake(int64_t ms) override { JsArmWake(static_cast<double>(ms)); }
     void CopyText(const std::string& text) override { JsCopyText(text.c_str()); }
     void ToggleFullScreen() override { JsToggleFullScreen(); }
     void SavePicture() override;
-    // Every new message, so the page's live region reads it out.
-    void LogMessage(const std::string& text) override {
-        JsAnnounce(ReplaceLineBreaks(text, "\n").c_str());
-    }
+    // The page's live region reads it out.
+    void Describe(const std::string& text) override { JsAnnounce(text.c_str()); }
     // A right click without movement, the Menu key, Shift+F10: the page's menu panel.
     void OpenMenu(int32_t x, int32_t y) override { JsOpenMenu(x, y); }
 
-    bool tickActive = false;
-    int32_t tickInterval = 0;
-    double tickDue = 0.0;
-    bool tickScheduled = false;  // a StartTick during the tick scheduled the next one
     std::string pictureName;     // of the picture being saved
 };
 
@@ -212,8 +189,8 @@ EMSCRIPTEN_KEEPALIVE void web_start(uint32_t seed, int32_t width, int32_t height
     delete app;
     app = new TWebApp;
     std::mt19937 random(seed);
-    app->presenter.Start(random, decimalSeparator != 0 ? Utf8(decimalSeparator) : ".");
     const TTime now = TClock::now();
+    app->presenter.Start(random, decimalSeparator != 0 ? Utf8(decimalSeparator) : ".", now);
     if (seedRefused != 0) app->presenter.Notice(std::string(SeedRefusedMessage), now);
     app->presenter.Resize(width, height, screenWidth, screenHeight, now);
 }
@@ -255,17 +232,8 @@ EMSCRIPTEN_KEEPALIVE void web_paint_whole() {
     PaintOnCanvas(*app->presenter.Shown(), everything);
 }
 
-// The tick timer's timeout; the next one is scheduled here, as a repeating timer would: a
-// tick that runs late delays the next, ticks never pile up.
-EMSCRIPTEN_KEEPALIVE void web_tick() {
-    TWebHost& host = app->host;
-    host.tickScheduled = false;
-    app->presenter.Tick(TClock::now());
-    if (!host.tickActive || host.tickScheduled) return;
-    const double now = NowMs();
-    host.tickDue = std::max(host.tickDue + host.tickInterval, now);
-    JsScheduleTick(host.tickDue - now);
-}
+// The tick's timeout; the presenter arms the next one.
+EMSCRIPTEN_KEEPALIVE void web_tick() { app->presenter.Tick(TClock::now()); }
 
 EMSCRIPTEN_KEEPALIVE void web_wake() { app->presenter.Wake(TClock::now()); }
 
@@ -305,11 +273,15 @@ EMSCRIPTEN_KEEPALIVE void web_wheel(double notches) {
 // A finger has touched the page (the help then lists the gestures), and the page's controls
 // cover this much of the canvas's right and bottom edges, so the text keeps clear of them.
 EMSCRIPTEN_KEEPALIVE void web_touch(int32_t inUse, int32_t rightInset, int32_t bottomInset) {
-    TTouchState& touch = app->presenter.State().Touch;
-    touch.InUse = touch.InUse || inUse != 0;
-    touch.RightInset = std::max(rightInset, 0);
-    touch.BottomInset = std::max(bottomInset, 0);
-    app->presenter.AfterCommand(TClock::now());
+    app->presenter.Touch(inUse != 0 ? TTouchUse::Seen : TTouchUse::NotYet, rightInset,
+                         bottomInset, TClock::now());
+}
+
+// The longest pause between the two taps of a double tap, in milliseconds: the program's
+// double-click interval.
+EMSCRIPTEN_KEEPALIVE double web_double_tap_ms() {
+    const auto interval = TPresenterOptions{}.DoubleClickInterval;
+    return std::chrono::duration<double, std::milli>(interval).count();
 }
 
 // The wheel's notches for a pinch from one distance of the fingers to another.
@@ -344,7 +316,7 @@ EMSCRIPTEN_KEEPALIVE int32_t web_command(const char* id) {
 // A read-only view of the state for the page's tests, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* web_probe() {
     if (app == nullptr) return "null";  // asked before the page has started the program
-    app->probe = ProbeJson(app->presenter, app->host.tickActive);
+    app->probe = ProbeJson(app->presenter);
     return app->probe.c_str();
 }
 

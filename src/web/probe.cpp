@@ -61,7 +61,7 @@ std::string CommandsJson(const TState& s) {
     return out;
 }
 
-std::string ProbeJson(const TPresenter& presenter, bool tickActive) {
+std::string ProbeJson(const TPresenter& presenter) {
     const TState& s = presenter.State();
     std::string out;
     out = "{\"projScale\":";
@@ -93,7 +93,7 @@ std::string ProbeJson(const TPresenter& presenter, bool tickActive) {
     out += ",\"touchInUse\":";
     out += s.Touch.InUse ? "true" : "false";
     out += ",\"timerActive\":";
-    out += tickActive ? "true" : "false";
+    out += presenter.TickArmed() ? "true" : "false";
     out += ",\"dateMode\":";
     out += s.Date.On ? "true" : "false";
     out += ",\"date\":";

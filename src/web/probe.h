@@ -11,4 +11,4 @@
 std::string CommandsJson(const TState& s);
 
 // A read-only view of the state for the page's tests.
-std::string ProbeJson(const TPresenter& presenter, bool tickActive);
+std::string ProbeJson(const TPresenter& presenter);
