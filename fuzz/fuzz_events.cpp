@@ -492,10 +492,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 w.Advance(std::chrono::microseconds(in.Take<uint32_t>()));
                 break;
             case kPaint:
-                w.PendingPaint();
+                w.PaintPending();
                 break;
             case kExpose:
-                w.PendingPaint();
+                w.PaintPending();
                 w.Paint(SimulatedWindow::TPaintAsked::Expose);
                 break;
             case kPictureSaved: {
@@ -545,7 +545,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(w.s(), false, op);
     }
     // A repaint asked for during a paint (the first one posts the about text) comes next.
-    for (int i = 0; i < 3 && w.paintPending; ++i) w.PendingPaint();
+    for (int i = 0; i < 3 && w.paintPending; ++i) w.PaintPending();
     Check(w.s(), w.presenter.Shown() != nullptr, kEventCount);
     // Every repaint asked for has been made: nothing is left pending.
     if (!w.presenter.Pending().None()) Fail("damage pending after the paint asked for", {});
