@@ -46,6 +46,7 @@
 #include "input.h"
 #include "invariants.h"
 #include "keyboard.h"
+#include "../tests/presenter_host.h"
 #include "pagecommands.h"
 #include "presenter.h"
 #include "reader.h"
@@ -314,178 +315,94 @@ NO_FUZZER_COVERAGE void Check(const TState& s, bool afterPaint, uint8_t op) {
     CheckMessage(s);
 }
 
-// The window as the presenter sees it: timers on the simulated clock, a surface that paints
-// what it is asked to, when a real window would. One window serves every input: Restart makes
-// it new but for the memory of its display lists, which each input would otherwise allocate and
-// grow again (under the address sanitizer that was a third of a short input's time). Every
-// input ends with the restart.
-class Window : public TPresenterHost {
+TTextExtent Measure(std::string_view text) {
+    return TTextExtent{-1, -2, static_cast<int32_t>(6 * std::min<size_t>(text.size(), 1000)), 14};
+}
+
+// The simulated window of the core's tests, checking every paint the presenter asks for. One
+// window serves every input: Restart makes it new but for the memory of its display lists,
+// which each input would otherwise allocate and grow again (under the address sanitizer that
+// was a third of a short input's time). Every input ends with the restart.
+class Window : public SimulatedWindow {
 public:
-    Window() : presenter(*this, Measure) { Restart(); }
+    Window() : SimulatedWindow(Measure) { Restart(); }
 
     // As at start; every member of the window below is set here.
     void Restart() {
-        now = TTime{} + std::chrono::hours(240);  // a steady clock counts from boot
-        tickActive = false;
-        tickInterval = 0;
-        tickDue = {};
-        wakeArmed = false;
-        wakeAt = {};
-        paintPending = false;
         pictureAsked = false;
-        scrollX = 0;
-        scrollY = 0;
         screenWidth = 1920;
         screenGiven = 0;
         surface.Clear();
         surfaceKnown = false;
         spare.Clear();
-        painted = false;
-        paints = 0;
-        std::mt19937 random(20260101);
-        presenter.Restart(random, ",");
+        SimulatedWindow::Restart(20260101, TTime{} + std::chrono::hours(240));
     }
 
-    // The presenter's requests.
-    void Repaint(const TDamage& damage, TWhen when) override {
-        if (damage.Scrolls()) {
-            // The surface's pixels move first, as a window moves them; only ever for a paint
-            // made at once over a surface that shows the frame everywhere.
-            if (when != TWhen::Now || !surfaceKnown) {
-                Fail("a move of the surface that cannot be carried out exactly", {});
-            }
-            scrollX = damage.ScrollX;
-            scrollY = damage.ScrollY;
-        }
-        if (when == TWhen::Now) {
-            Paint(false);
-        } else {
-            paintPending = true;  // Qt folds it with others into the next paint
-        }
-    }
-    bool TickActive() const override { return tickActive; }
-    int32_t TickInterval() const override { return tickInterval; }
-    int64_t TickRemainingMs() const override {
-        return std::chrono::ceil<std::chrono::milliseconds>(std::max(tickDue - now, {})).count();
-    }
-    void StartTick(int32_t ms) override {
-        tickActive = true;
-        tickInterval = ms;
-        tickDue = now + std::chrono::milliseconds(ms);
-    }
-    void SetTickInterval(int32_t ms) override { tickInterval = ms; }
-    void StopTick() override { tickActive = false; }
-    void ArmWake(int64_t ms) override {
-        wakeArmed = ms >= 0;
-        if (wakeArmed) wakeAt = now + std::chrono::milliseconds(ms);
-    }
     void CopyText(const std::string& text) override {
         if (text.empty() || !IsValidUtf8(text)) Fail("copied text empty or not UTF-8", text);
     }
-    void ToggleFullScreen() override {}
     void SavePicture() override { pictureAsked = true; }
 
-    // The tick timer's timeout: the clock moves to it first.
-    void Tick() {
-        if (!tickActive) return;
-        PendingPaint();
-        now = std::max(now, tickDue);
-        tickDue = now + std::chrono::milliseconds(tickInterval);
-        const bool paintedBefore = painted;
-        painted = false;
-        presenter.Tick(now);
+    // The tick's timer fires, if armed.
+    void FireTick() {
+        const uint64_t before = paints;
+        if (!Tick()) return;
         Check(s(), false, kTick);
-        if (!painted) SkippedTick();
-        painted = paintedBefore || painted;
-    }
-
-    // The clock moves on; the wake-up fires when its time has come.
-    void Advance(TClock::duration step) {
-        now += step;
-        if (wakeArmed && wakeAt <= now) {
-            wakeArmed = false;
-            presenter.Wake(now);
-        }
+        if (paints == before) SkippedTick();
     }
 
     // What the surface showed is gone; the next paint has to paint it whole.
     void SurfaceLost() { surfaceKnown = false; }
 
-    void PendingPaint() {
-        if (paintPending) Paint(false);
+    TState& state() { return presenter.State(); }
+
+    bool pictureAsked = false;
+    int32_t screenWidth = 1920;  // of the next resize
+    int32_t screenGiven = 0;     // with the last one
+
+protected:
+    void Scrolled(TWhen when) override {
+        // The surface's pixels move first, as a window moves them; only ever for a paint made
+        // at once over a surface that shows the frame everywhere.
+        if (when != TWhen::Now || !surfaceKnown) {
+            Fail("a move of the surface that cannot be carried out exactly", {});
+        }
     }
 
-    // A paint: of what was asked for, or of the whole surface (an expose).
-    void Paint(bool expose) {
-        paintPending = false;
+    void Painted(const TDisplayList& list, const TDamage& damage) override {
         const TState& st = s();
-        const TPixelRect whole{0, 0, std::max(st.SurfaceWidth, 0), std::max(st.SurfaceHeight, 0)};
-        const TPaintJob job =
-            expose ? presenter.Paint(now, {&whole, 1}) : presenter.PaintRequested(now);
-        const TDisplayList& list = *job.List;
         CheckEntries(list);
         GeometryCheck(st, list).Run();
         if (surfaceKnown) {
-            TDamage asked = *job.Damage;
-            asked.ScrollX = std::exchange(scrollX, 0);
-            asked.ScrollY = std::exchange(scrollY, 0);
-            const std::string v = DamageViolation(surface, list, asked);
+            const std::string v = DamageViolation(surface, list, damage);
             if (!v.empty()) Fail(v.c_str(), "after a paint");
-        } else if (!job.Damage->Everything) {
+        } else if (!damage.Everything) {
             Fail("first frame not painted whole", {});
         }
         // Replayed as the platform replays it, through the clipping canvas.
-        SurfaceCanvas canvas(whole.Right, whole.Bottom);
-        ReplayDamage(canvas, list, *job.Damage);
+        SurfaceCanvas canvas(std::max(st.SurfaceWidth, 0), std::max(st.SurfaceHeight, 0));
+        ReplayDamage(canvas, list, damage);
         surface = list;  // what the surface shows now
         surfaceKnown = true;
-        painted = true;
-        if (presenter.FramesPainted() != ++paints) Fail("paints miscounted", {});
+        if (presenter.FramesPainted() != paints) Fail("paints miscounted", {});
     }
-
-    TState& s() { return presenter.State(); }
-    const TState& shown() const { return presenter.State(); }
-
-    TTime now{};
-    TPresenter presenter;
-    bool tickActive = false;
-    int32_t tickInterval = 0;
-    TTime tickDue{};
-    bool wakeArmed = false;
-    TTime wakeAt{};
-    bool paintPending = false;
-    bool pictureAsked = false;
-    int32_t scrollX = 0;  // the move asked for with the paint being made
-    int32_t scrollY = 0;
 
 private:
-    static TTextExtent Measure(std::string_view text) {
-        return TTextExtent{-1, -2, static_cast<int32_t>(6 * std::min<size_t>(text.size(), 1000)),
-                           14};
-    }
-
     // A tick that painted nothing promised that the frame would come out as shown: record it
     // aside and compare.
     NO_FUZZER_COVERAGE void SkippedTick() {
         const TDisplayList* shown = presenter.Shown();
         if (shown == nullptr || paintPending) return;
-        RecordFrame(spare, s(), now, screenGiven, screenGiven == 0 ? 0 : 1080, Measure, shown);
+        RecordFrame(spare, state(), now, screenGiven, screenGiven == 0 ? 0 : 1080, Measure, shown);
         bool same = spare.Entries.size() == shown->Entries.size() && spare.Basis == shown->Basis;
         for (size_t i = 0; same && i < spare.Entries.size(); ++i)
             same = spare.SameEntry(i, *shown, i);
         if (!same) Fail("a skipped frame differs from the shown one", {});
     }
 
-public:
-    int32_t screenWidth = 1920;  // of the next resize
-    int32_t screenGiven = 0;     // with the last one
-
-private:
     TDisplayList surface;
     bool surfaceKnown = false;
     TDisplayList spare;
-    bool painted = false;
-    uint64_t paints = 0;
 };
 
 TKeyInput KeyOf(uint16_t vk, char32_t c, uint8_t modifiers) {
@@ -555,13 +472,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             case kTick:
                 if (in.Take<uint8_t>() & 1) w.screenWidth = 0;
-                w.Tick();
+                w.FireTick();
                 break;
             case kDaysPerTick:
+            {
                 // Any number of tenths is a number of key presses away.
-                w.s().DaysPerTick = static_cast<double>(in.Take<int32_t>()) / 10.0;
-                p.AfterCommand(w.now);
+                const double days = static_cast<double>(in.Take<int32_t>()) / 10.0;
+                p.Alter([days](TState& s) { s.DaysPerTick = days; }, w.now);
                 break;
+            }
             case kResize: {
                 const auto width = in.Take<int32_t>();
                 const auto height = in.Take<int32_t>();
@@ -574,11 +493,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 w.Advance(std::chrono::microseconds(in.Take<uint32_t>()));
                 break;
             case kPaint:
-                w.PendingPaint();
+                w.PaintPending();
                 break;
             case kExpose:
-                w.PendingPaint();
-                w.Paint(true);
+                w.PaintPending();
+                w.Paint(SimulatedWindow::TPaintAsked::Expose);
                 break;
             case kPictureSaved: {
                 const bool saved = (in.Take<uint8_t>() & 1) == 0;
@@ -627,8 +546,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(w.s(), false, op);
     }
     // A repaint asked for during a paint (the first one posts the about text) comes next.
-    for (int i = 0; i < 3 && w.paintPending; ++i) w.PendingPaint();
-    Check(w.shown(), w.presenter.Loop().HasShown, kEventCount);
+    for (int i = 0; i < 3 && w.paintPending; ++i) w.PaintPending();
+    Check(w.s(), w.presenter.Shown() != nullptr, kEventCount);
     // Every repaint asked for has been made: nothing is left pending.
     if (!w.presenter.Pending().None()) Fail("damage pending after the paint asked for", {});
     // Made new here rather than at the next input's start, so that what this input allocated

@@ -125,11 +125,13 @@ public:
         Put(s.Moons[2], 560, 300, 4);      // Europa, Jupiter's second moon
     }
     void Press(int32_t x = 200, int32_t y = 200, TMouseButton b = TMouseButton::mbLeft,
-               bool dbl = false) {
-        MousePress(s, b, x, y, dbl);
+               TPress press = TPress::Single) {
+        PressOnSurface(s, b, x, y, press);
     }
-    void Move(int32_t x, int32_t y) { MouseMove(s, x, y, now); }
-    void Release(int32_t x = 200, int32_t y = 200) { MouseRelease(s, true, x, y, now, Interval); }
+    void Move(int32_t x, int32_t y) { MoveOnSurface(s, x, y, now); }
+    void Release(int32_t x = 200, int32_t y = 200) {
+        ReleaseOnSurface(s, TMouseButton::mbLeft, x, y, now, Interval);
+    }
     // What the keys do to a copy of the state as it was before the click.
     TState Typed(const TState& before, std::u32string_view keys) {
         TState t = before;
@@ -187,7 +189,7 @@ TEST_F(Click, WhatIsNoClick) {
              c.Press();
              c.Release();
              pbPlochaDblClick(c.s);
-             c.Press(200, 200, TMouseButton::mbLeft, true);
+             c.Press(200, 200, TMouseButton::mbLeft, TPress::SecondOfDouble);
              c.Release();
          }},
     };
@@ -224,7 +226,7 @@ TEST_F(Click, ADoubleClickPausesOnlyAndLeavesLaterClicksAlone) {
     Press();
     Release();
     pbPlochaDblClick(s);
-    Press(200, 200, TMouseButton::mbLeft, true);
+    Press(200, 200, TMouseButton::mbLeft, TPress::SecondOfDouble);
     Release();
     EXPECT_FALSE(s.Running);
     EXPECT_FALSE(ClickDue(s, now + Interval));

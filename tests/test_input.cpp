@@ -10,7 +10,6 @@
 #include "input.h"
 #include "keyboard.h"
 #include "mouse.h"
-#include "null_canvas.h"
 #include "state.h"
 
 namespace {
@@ -115,54 +114,6 @@ TEST(TimerInterval, FitsAPlatformTimer) {
     EXPECT_EQ(TimerInterval(s), 2147483647);
     s.Interval = 5;
     EXPECT_EQ(TimerInterval(s), 5);
-}
-
-// A paused program whose frame is on the surface.
-class FrameLoop : public ::testing::Test {
-protected:
-    void SetUp() override {
-        s = Started();
-        FormPaint(s, now);
-        pbPlochaDblClick(s);  // pause
-        Tick();
-        PaintFrame(canvas, s, now);
-        FramePainted(loop, s, now);
-    }
-    TTickResult Tick() {
-        now += 50ms;
-        return TickFrame(loop, s, now);
-    }
-
-    TState s;
-    TFrameLoop loop;
-    TTime now = T0;
-    NullCanvas canvas;
-};
-
-TEST_F(FrameLoop, SkipsWhileTheMessageLivesThenRests) {
-    EXPECT_EQ(Tick(), TTickResult::Skip);
-    now += 5s;
-    EXPECT_EQ(Tick(), TTickResult::Paint);  // the message has gone
-    PaintFrame(canvas, s, now);
-    FramePainted(loop, s, now);
-    EXPECT_EQ(Tick(), TTickResult::Rest);
-}
-
-TEST_F(FrameLoop, ACommandIsShownWithoutMovingTheBodies) {
-    const double angle = s.Planets[3].Angle;
-    s.Running = true;
-    HandleKey(s, {'Z', U'z', 0}, now);
-    EXPECT_TRUE(RefreshFrame(loop, s, now));
-    EXPECT_EQ(s.Planets[3].Angle, angle);
-    EXPECT_EQ(s.View.OriginX + s.Planets[3].Projected.X, 400);  // followed at once
-    PaintFrame(canvas, s, now);
-    FramePainted(loop, s, now);
-    EXPECT_FALSE(RefreshFrame(loop, s, now));  // a command that changed nothing
-}
-
-TEST_F(FrameLoop, MessageRemaining) {
-    EXPECT_GT(MessageRemaining(s, now), 4s);
-    EXPECT_EQ(MessageRemaining(s, now + 5s), TClock::duration::zero());
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(PresenterTest, ARestartedPresenterActsAsANewOne) {
     host.tickActive = false;
     presenter.Restart(again, ",");
     EXPECT_EQ(host.tickActive, freshHost.tickActive);
-    EXPECT_EQ(host.interval, freshHost.interval);
+    EXPECT_EQ(host.tickIn, freshHost.tickIn);
     EXPECT_EQ(presenter.FramesPainted(), 0u);
     EXPECT_EQ(presenter.Shown(), nullptr);
 

@@ -18,15 +18,8 @@
 #include <climits>
 #include <random>
 
-#include "click.h"
 #include "commandmenu.h"
-#include "commands.h"
-#include "form.h"
-#include "frameloop.h"
-#include "input.h"
-#include "keyboard.h"
 #include "keymap.h"
-#include "mouse.h"
 #include "picturesave.h"
 #include "qtcanvas.h"
 
@@ -62,14 +55,14 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
     form_->paintPlocha(painter, event->region());
 }
 
-void TPaintBox::mousePressEvent(QMouseEvent* event) { press(event, false); }
+void TPaintBox::mousePressEvent(QMouseEvent* event) { press(event, TPress::Single); }
 
-void TPaintBox::press(QMouseEvent* event, bool doubleClick) {
+void TPaintBox::press(QMouseEvent* event, TPress kind) {
     TMouseButton button;
     if (!ToButton(event->button(), button)) return;
     const int32_t x = Pixel(event->position().x());
     const int32_t y = Pixel(event->position().y());
-    if (doubleClick) {
+    if (kind == TPress::SecondOfDouble) {
         form_->presenter_.MouseDoubleClick(button, x, y, TClock::now());
     } else {
         form_->presenter_.MousePress(button, x, y, TClock::now());
@@ -92,7 +85,7 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
 void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
     // Qt sends press, release, double click, release: the double click stands for the second
     // press as well.
-    press(event, true);
+    press(event, TPress::SecondOfDouble);
 }
 
 void TPaintBox::wheelEvent(QWheelEvent* event) {
@@ -121,6 +114,8 @@ TPresenterOptions FormOptions(const TScaledTextMeasure& scaled) {
     // A diagnostic for scripts/measure-performance.sh: the old behaviour of repainting on
     // every tick, to measure what skipping saves.
     options.SkipSameFrame = qEnvironmentVariableIntValue("ORBITRAX_REPAINT_ALWAYS") == 0;
+    // A right click opens the menu here: the status line says so.
+    options.MenuHint = true;
     return options;
 }
 
@@ -152,6 +147,7 @@ TfrmSystem::TfrmSystem(uint32_t seed, QWidget* parent)
     setAutoFillBackground(true);
 
     tmCas = new QTimer(this);
+    tmCas->setSingleShot(true);
     tmCas->setTimerType(Qt::PreciseTimer);
     connect(tmCas, &QTimer::timeout, this, [this] { presenter_.Tick(TClock::now()); });
     wake_ = new QTimer(this);
@@ -161,9 +157,7 @@ TfrmSystem::TfrmSystem(uint32_t seed, QWidget* parent)
     pbPlocha = new TPaintBox(this);
 
     std::mt19937 random(seed);
-    presenter_.Start(random, QLocale::system().decimalPoint().toStdString());
-    // A right click opens the menu here: the status line says so.
-    presenter_.State().Status.MenuHint = true;
+    presenter_.Start(random, QLocale::system().decimalPoint().toStdString(), TClock::now());
     setAccessibleName(QStringLiteral("Orbitrax"));
 
     resize(800, 600);
@@ -183,20 +177,22 @@ TfrmSystem::TfrmSystem(uint32_t seed, QWidget* parent)
     }
 }
 
-bool TfrmSystem::TickActive() const { return tmCas->isActive(); }
-int32_t TfrmSystem::TickInterval() const { return tmCas->interval(); }
-int64_t TfrmSystem::TickRemainingMs() const { return tmCas->remainingTime(); }
-void TfrmSystem::StartTick(int32_t ms) { tmCas->start(ms); }
-void TfrmSystem::SetTickInterval(int32_t ms) { tmCas->setInterval(ms); }
-void TfrmSystem::StopTick() { tmCas->stop(); }
+namespace {
 
-void TfrmSystem::ArmWake(int64_t ms) {
+// A single-shot timer armed in `ms` milliseconds, or stopped for a negative value.
+void Arm(QTimer* timer, int64_t ms) {
     if (ms < 0) {
-        wake_->stop();
+        timer->stop();
     } else {
-        wake_->start(static_cast<int>(std::min<int64_t>(ms, INT_MAX)));
+        timer->start(static_cast<int>(std::min<int64_t>(ms, INT_MAX)));
     }
 }
+
+}  // namespace
+
+void TfrmSystem::ArmTick(int64_t ms) { Arm(tmCas, ms); }
+
+void TfrmSystem::ArmWake(int64_t ms) { Arm(wake_, ms); }
 
 void TfrmSystem::CopyText(const std::string& text) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
@@ -218,25 +214,8 @@ void TfrmSystem::OpenMenu(int32_t x, int32_t y) {
     menu_->popup(pbPlocha->mapToGlobal(QPoint(x, y)));
 }
 
-void TfrmSystem::describe() {
-    const TState& s = state();
-    const TTime now = TClock::now();
-    const bool live = InfoIsLive(s.Info, now);
-    static const std::string none;
-    const std::string& status = s.Status.Shown ? s.Status.Text : none;
-    if (live == describedLive_ && s.Info.FInfoSerial == describedSerial_ &&
-        status == describedStatus_) {
-        return;
-    }
-    describedLive_ = live;
-    describedSerial_ = s.Info.FInfoSerial;
-    describedStatus_ = status;
-    QString text = QString::fromStdString(ClipboardText(s, now));
-    if (!status.empty()) {
-        if (!text.isEmpty()) text += QLatin1Char('\n');
-        text += QString::fromStdString(status);
-    }
-    setAccessibleDescription(text);
+void TfrmSystem::Describe(const std::string& text) {
+    setAccessibleDescription(QString::fromStdString(text));
 }
 
 void TfrmSystem::savePicture() {
@@ -288,7 +267,6 @@ void TfrmSystem::paintPlocha(QPainter& painter, const QRegion& region) {
     const TPaintJob job = presenter_.Paint(TClock::now(), region_);
     ReplayDisplayList(painter, *job.List, *job.Damage, &glyphs_);
     countFrame();
-    describe();
 }
 
 void TfrmSystem::keyPressEvent(QKeyEvent* event) {

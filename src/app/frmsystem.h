@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "click.h"
 #include "places.h"
 #include "presenter.h"
 #include "textcache.h"
@@ -34,7 +35,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void press(QMouseEvent* event, bool doubleClick);
+    void press(QMouseEvent* event, TPress kind);
 
     TfrmSystem* form_;
 };
@@ -60,8 +61,8 @@ public:
     TState& state() { return presenter_.State(); }
     const TState& state() const { return presenter_.State(); }
     TPresenter& presenter() { return presenter_; }
-    // What the surface shows, for tests.
-    const TFrameLoop& frameLoop() const { return presenter_.Loop(); }
+    // The key of the frame on the surface, for tests; nullptr before the first paint.
+    const TFrameKey* shownKey() const { return presenter_.ShownKey(); }
     TPaintBox* pbPlocha = nullptr;
     QTimer* tmCas = nullptr;
 
@@ -77,12 +78,7 @@ private:
 
     // What the presenter asks of the form.
     void Repaint(const TDamage& damage, TWhen when) override;
-    bool TickActive() const override;
-    int32_t TickInterval() const override;
-    int64_t TickRemainingMs() const override;
-    void StartTick(int32_t ms) override;
-    void SetTickInterval(int32_t ms) override;
-    void StopTick() override;
+    void ArmTick(int64_t ms) override;
     void ArmWake(int64_t ms) override;
     void CopyText(const std::string& text) override;
     void ToggleFullScreen() override;
@@ -91,9 +87,8 @@ private:
     void LogMessage(const std::string& text) override;
     // The menu of commands (commands.h) at (x, y) of the surface.
     void OpenMenu(int32_t x, int32_t y) override;
-    // The message and the status line as the window's accessible description, so a screen
-    // reader reads what the surface shows.
-    void describe();
+    // The window's accessible description, so a screen reader reads what the surface shows.
+    void Describe(const std::string& text) override;
 
     // Counts painted frames for ORBITRAX_FPS_LOG: once a second, and the moment of the first.
     void countFrame();
@@ -110,8 +105,4 @@ private:
     bool fpsLog_ = false;
     uint64_t framesLogged_ = 0;
     QMenu* menu_ = nullptr;
-    // What the accessible description was made of.
-    bool describedLive_ = false;
-    uint64_t describedSerial_ = 0;
-    std::string describedStatus_;
 };

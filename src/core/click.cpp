@@ -15,7 +15,8 @@ bool Near(int32_t a, int32_t b) {
 
 }  // namespace
 
-void ClickPress(TClickState& c, TMouseButton button, int32_t x, int32_t y, bool doubleClick) {
+void ClickPress(TClickState& c, TMouseButton button, int32_t x, int32_t y, TPress press) {
+    const bool doubleClick = press == TPress::SecondOfDouble;
     // Any other press in between makes the right button's release no click.
     c.MenuDown = button == TMouseButton::mbRight && !doubleClick;
     c.MenuMoved = false;
@@ -85,18 +86,18 @@ void ClickBody(TState& s, TBodyRef body, TTime now) {
     }
 }
 
-void MousePress(TState& s, TMouseButton button, int32_t x, int32_t y, bool doubleClick) {
+void PressOnSurface(TState& s, TMouseButton button, int32_t x, int32_t y, TPress press) {
     pbPlochaMouseDown(s, button, x, y);
-    ClickPress(s.Click, button, x, y, doubleClick);
+    ClickPress(s.Click, button, x, y, press);
 }
 
-void MouseMove(TState& s, int32_t x, int32_t y, TTime now) {
+void MoveOnSurface(TState& s, int32_t x, int32_t y, TTime now) {
     pbPlochaMouseMove(s, x, y, now);
     ClickMove(s.Click, x, y);
 }
 
-void MouseRelease(TState& s, bool leftButton, int32_t x, int32_t y, TTime now,
-                  TClock::duration doubleClickInterval) {
+void ReleaseOnSurface(TState& s, TMouseButton button, int32_t x, int32_t y, TTime now,
+                      TClock::duration doubleClickInterval) {
     pbPlochaMouseUp(s);
-    if (leftButton) ClickRelease(s.Click, s, x, y, now, doubleClickInterval);
+    if (button == TMouseButton::mbLeft) ClickRelease(s.Click, s, x, y, now, doubleClickInterval);
 }

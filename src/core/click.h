@@ -40,8 +40,10 @@ struct TClickState {
 // How far, in pixels along either axis, the pointer may travel between press and release.
 constexpr int32_t ClickSlop = 4;
 
-// `doubleClick` tells that the platform reported this press as the second of a double click.
-void ClickPress(TClickState& c, TMouseButton button, int32_t x, int32_t y, bool doubleClick);
+// A press as the platform reports it: on its own, or as the second of a double click.
+enum class TPress { Single, SecondOfDouble };
+
+void ClickPress(TClickState& c, TMouseButton button, int32_t x, int32_t y, TPress press);
 void ClickMove(TClickState& c, int32_t x, int32_t y);
 // A release: a press released near where it was made becomes a pending click on the body
 // under the pointer now, due after the double-click interval; on empty space nothing waits.
@@ -58,8 +60,8 @@ bool ClickDue(TState& s, TTime now);
 void ClickBody(TState& s, TBodyRef body, TTime now);
 
 // The mouse as a platform delivers it: every event goes to the drags and to the click alike.
-void MousePress(TState& s, TMouseButton button, int32_t x, int32_t y, bool doubleClick);
-void MouseMove(TState& s, int32_t x, int32_t y, TTime now);
+void PressOnSurface(TState& s, TMouseButton button, int32_t x, int32_t y, TPress press);
+void MoveOnSurface(TState& s, int32_t x, int32_t y, TTime now);
 // A release of any button ends the drag; one of the left button may leave a click waiting.
-void MouseRelease(TState& s, bool leftButton, int32_t x, int32_t y, TTime now,
-                  TClock::duration doubleClickInterval);
+void ReleaseOnSurface(TState& s, TMouseButton button, int32_t x, int32_t y, TTime now,
+                      TClock::duration doubleClickInterval);

@@ -7,25 +7,7 @@
 #include "form.h"
 #include "state.h"
 
-TTickResult TickFrame(TFrameLoop& loop, TState& s, TTime now) {
-    StepFrame(s, now);
-    if (!loop.SkipSameFrame || !loop.HasShown || !(FrameKeyOf(s, now) == loop.Shown)) {
-        return TTickResult::Paint;
-    }
-    return MayRest(s, now) ? TTickResult::Rest : TTickResult::Skip;
-}
-
 bool MayRest(const TState& s, TTime now) { return TickDays(s) == 0.0 && !InfoIsLive(s.Info, now); }
-
-bool RefreshFrame(TFrameLoop& loop, TState& s, TTime now) {
-    StepBodies(s, s.Planets, s.Moons, 0.0);
-    return !loop.HasShown || !(FrameKeyOf(s, now) == loop.Shown);
-}
-
-void FramePainted(TFrameLoop& loop, const TState& s, TTime now) {
-    loop.Shown = FrameKeyOf(s, now);
-    loop.HasShown = true;
-}
 
 int32_t TimerInterval(const TState& s) {
     return static_cast<int32_t>(
@@ -34,6 +16,14 @@ int32_t TimerInterval(const TState& s) {
 
 bool RestartTimerNow(int32_t wantedMs, int32_t currentMs, int64_t remainingMs) {
     return wantedMs != currentMs && wantedMs < remainingMs;
+}
+
+TTime NextTickDue(TTime due, int32_t intervalMs, TTime now) {
+    const auto interval = std::chrono::milliseconds(std::max(intervalMs, 0));
+    // Both sums stay within the clock's range: `now` is a steady clock's reading, decades
+    // from either end, and an interval is at most 2^31 ms.
+    const TTime next = due + interval;
+    return next < now ? now + interval : next;
 }
 
 TClock::duration MessageRemaining(const TState& s, TTime now) {

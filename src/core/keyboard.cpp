@@ -50,8 +50,11 @@ void ChangeDaysPerTick(TState& s, double change, TTime now) {
     SetInfo(s.Info, "Rychlost pohybu: " + Fixed(s, s.DaysPerTick, 1) + " [dny]", now);
 }
 
-void ChangeInterval(TState& s, bool faster, TTime now) {
-    if (faster) {
+// Page Up draws more often, Page Down less.
+enum class TDrawing { MoreOften, LessOften };
+
+void ChangeInterval(TState& s, TDrawing drawing, TTime now) {
+    if (drawing == TDrawing::MoreOften) {
         if (s.Interval > MinInterval) s.Interval -= MinInterval;
     } else if (s.Interval <= std::numeric_limits<uint32_t>::max() - MinInterval) {
         s.Interval += MinInterval;
@@ -135,10 +138,10 @@ void FormKeyDown(TState& s, uint16_t Key, TTime now) {
             s.ShowOrbits = !s.ShowOrbits;
             break;
         case VK_PRIOR:
-            ChangeInterval(s, true, now);
+            ChangeInterval(s, TDrawing::MoreOften, now);
             break;
         case VK_NEXT:
-            ChangeInterval(s, false, now);
+            ChangeInterval(s, TDrawing::LessOften, now);
             break;
         case VK_END:
             ChangeDaysPerTick(s, -0.1, now);

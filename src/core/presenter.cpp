@@ -5,12 +5,15 @@
 #include <memory>
 #include <utility>
 
+#include "bodies.h"
 #include "click.h"
 #include "commands.h"
 #include "datemode.h"
 #include "form.h"
 #include "keyboard.h"
+#include "frameloop.h"
 #include "picture.h"
+#include "status.h"
 
 namespace {
 
@@ -23,30 +26,31 @@ int64_t MsUntil(TTime when, TTime now) {
 }  // namespace
 
 TPresenter::TPresenter(TPresenterHost& host, TTextMeasure measure, TPresenterOptions options)
-    : host_(host), measure_(std::move(measure)), options_(options) {
-    loop_.SkipSameFrame = options_.SkipSameFrame;
+    : host_(host), measure_(std::move(measure)), options_(std::move(options)) {
     everything_.Everything = true;
 }
 
-void TPresenter::Start(std::mt19937& random, std::string decimalSeparator) {
+void TPresenter::Start(std::mt19937& random, std::string decimalSeparator, TTime now) {
     FormCreate(s_, random);
     s_.DecimalSeparator = std::move(decimalSeparator);
-    host_.StartTick(TimerInterval(s_));
+    s_.Status.MenuHint = options_.MenuHint;
+    const int32_t interval = TimerInterval(s_);
+    ArmTickAt(now + std::chrono::milliseconds(interval), interval, now);
 }
 
-void TPresenter::Restart(std::mt19937& random, std::string decimalSeparator) {
+void TPresenter::Restart(std::mt19937& random, std::string decimalSeparator, TTime now) {
     TDisplayList kept[2] = {std::move(*shown_), std::move(*next_)};
     TPresenterHost& host = host_;
     TTextMeasure measure = std::move(measure_);
-    const TPresenterOptions options = options_;
+    TPresenterOptions options = std::move(options_);
     // Every member as a new presenter has it, whatever members there are.
     std::destroy_at(this);
-    std::construct_at(this, host, std::move(measure), options);
+    std::construct_at(this, host, std::move(measure), std::move(options));
     for (size_t i = 0; i < 2; ++i) {
         kept[i].Clear();
         lists_[i] = std::move(kept[i]);
     }
-    Start(random, std::move(decimalSeparator));
+    Start(random, std::move(decimalSeparator), now);
 }
 
 TKeyAction TPresenter::Key(const TKeyInput& key, TTime now) {
@@ -54,7 +58,7 @@ TKeyAction TPresenter::Key(const TKeyInput& key, TTime now) {
     switch (action) {
         case TKeyAction::None:
         case TKeyAction::Unused:
-            AfterCommand(now);
+            AfterEvent(now);
             break;
         case TKeyAction::CopyMessage:
             if (const std::string copy = ClipboardText(s_, now); !copy.empty())
@@ -84,39 +88,39 @@ TKeyAction TPresenter::Command(std::string_view id, TTime now) {
     }
     if (c->Input == TCommandInput::DoubleClick) {
         pbPlochaDblClick(s_);
-        AfterCommand(now);
+        AfterEvent(now);
         return TKeyAction::None;
     }
     return Key(c->Key, now);
 }
 
 void TPresenter::MousePress(TMouseButton button, int32_t x, int32_t y, TTime now) {
-    ::MousePress(s_, button, x, y, false);
-    AfterCommand(now);
+    PressOnSurface(s_, button, x, y, TPress::Single);
+    AfterEvent(now);
 }
 
 void TPresenter::MouseDoubleClick(TMouseButton button, int32_t x, int32_t y, TTime now) {
     const bool left = button == TMouseButton::mbLeft;
     if (left) pbPlochaDblClick(s_);
-    ::MousePress(s_, button, x, y, left);
-    AfterCommand(now);
+    PressOnSurface(s_, button, x, y, left ? TPress::SecondOfDouble : TPress::Single);
+    AfterEvent(now);
 }
 
 void TPresenter::MouseMove(int32_t x, int32_t y, TTime now) {
-    ::MouseMove(s_, x, y, now);
-    AfterCommand(now);
+    MoveOnSurface(s_, x, y, now);
+    AfterEvent(now);
 }
 
 void TPresenter::MouseRelease(TMouseButton button, int32_t x, int32_t y, TTime now) {
     const bool menu = button == TMouseButton::mbRight && MenuClickRelease(s_.Click, x, y);
-    ::MouseRelease(s_, button == TMouseButton::mbLeft, x, y, now, options_.DoubleClickInterval);
-    AfterCommand(now);
+    ReleaseOnSurface(s_, button, x, y, now, options_.DoubleClickInterval);
+    AfterEvent(now);
     if (menu) host_.OpenMenu(x, y);
 }
 
 void TPresenter::Wheel(double notches, TTime now) {
     pbPlochaMouseWheel(s_, notches, now);
-    AfterCommand(now);
+    AfterEvent(now);
 }
 
 void TPresenter::Resize(int32_t width, int32_t height, int32_t screenWidth, int32_t screenHeight,
@@ -124,41 +128,49 @@ void TPresenter::Resize(int32_t width, int32_t height, int32_t screenWidth, int3
     screenWidth_ = screenWidth;
     screenHeight_ = screenHeight;
     FormResize(s_, width, height);
-    AfterCommand(now);
+    AfterEvent(now);
 }
 
 void TPresenter::SurfaceLost(TTime now) {
     hasShown_ = false;
-    loop_.HasShown = false;
-    AfterCommand(now);
+    AfterEvent(now);
+}
+
+void TPresenter::Touch(TTouchUse use, int32_t rightInset, int32_t bottomInset, TTime now) {
+    TTouchState& touch = s_.Touch;
+    touch.InUse = touch.InUse || use == TTouchUse::Seen;
+    touch.RightInset = std::max(rightInset, 0);
+    touch.BottomInset = std::max(bottomInset, 0);
+    AfterEvent(now);
 }
 
 void TPresenter::Tick(TTime now) {
-    // A changed interval takes over here, at a tick, unless it came sooner (AfterCommand).
-    if (const int32_t wanted = TimerInterval(s_); wanted != host_.TickInterval()) {
-        host_.SetTickInterval(wanted);
-    }
-    switch (TickFrame(loop_, s_, now)) {
-        case TTickResult::Paint:
-            // A frame that differs only where nothing of it is seen paints nothing either.
-            if (!ShowFrame(now, TWhen::Now) && MayRest(s_, now)) host_.StopTick();
-            break;
-        case TTickResult::Skip:
-            break;
-        case TTickResult::Rest:
-            host_.StopTick();  // AfterCommand wakes it
-            break;
+    // A tick the platform had under way when the presenter let the tick rest.
+    if (!tickArmed_) return;
+    // The next tick first, so the cadence holds whatever this one does. A changed interval
+    // takes over here, unless an event brought it in sooner (AfterEvent).
+    const int32_t interval = TimerInterval(s_);
+    ArmTickAt(NextTickDue(tickDue_, interval, now), interval, now);
+    StepFrame(s_, now);
+    // The frame key, once a tick: whether the surface would change, and what to describe.
+    const TFrameKey key = FrameKeyOf(s_, now);
+    Describe(key, now);
+    if (!options_.SkipSameFrame || !hasShown_ || !(key == shownKey_)) {
+        // A frame that differs only where nothing of it is seen paints nothing either.
+        if (!ShowFrame(now, TWhen::Now, key) && MayRest(s_, now)) RestTick();
+    } else if (MayRest(s_, now)) {
+        RestTick();  // the next event arms it again
     }
     ArmWake(now);
 }
 
 void TPresenter::Wake(TTime now) {
     if (ClickDue(s_, now)) {
-        AfterCommand(now);
+        AfterEvent(now);
         return;
     }
     // A message may have expired, at an interval that brings no tick before long.
-    if (RefreshFrame(loop_, s_, now)) ShowFrame(now, TWhen::Later);
+    Refresh(now);
     ArmWake(now);
 }
 
@@ -170,7 +182,7 @@ void TPresenter::Notice(std::string text, TTime now) {
         return;
     }
     SetInfo(s_.Info, std::move(text), now);
-    AfterCommand(now);
+    AfterEvent(now);
 }
 
 bool TPresenter::StartDate(std::string_view text, TTime now) {
@@ -185,22 +197,63 @@ bool TPresenter::StartDate(std::string_view text, TTime now) {
 
 void TPresenter::PictureSaved(std::string_view path, TTime now) {
     SetInfo(s_.Info, PictureSavedMessage(path), now);
-    AfterCommand(now);
+    AfterEvent(now);
 }
 
 void TPresenter::PictureFailed(std::string_view reason, TTime now) {
     SetInfo(s_.Info, PictureFailedMessage(reason), now);
-    AfterCommand(now);
+    AfterEvent(now);
 }
 
-void TPresenter::AfterCommand(TTime now) {
+void TPresenter::AfterEvent(TTime now) {
     const int32_t wanted = TimerInterval(s_);
-    if (!host_.TickActive() ||
-        RestartTimerNow(wanted, host_.TickInterval(), host_.TickRemainingMs())) {
-        host_.StartTick(wanted);
+    if (!tickArmed_ || RestartTimerNow(wanted, tickInterval_, MsUntil(tickDue_, now))) {
+        ArmTickAt(now + std::chrono::milliseconds(wanted), wanted, now);
     }
-    if (RefreshFrame(loop_, s_, now)) ShowFrame(now, TWhen::Later);
+    Refresh(now);
     ArmWake(now);
+}
+
+void TPresenter::Refresh(TTime now) {
+    StepBodies(s_, s_.Planets, s_.Moons, 0.0);
+    const TFrameKey key = FrameKeyOf(s_, now);
+    Describe(key, now);
+    if (!hasShown_ || !(key == shownKey_)) ShowFrame(now, TWhen::Later, key);
+}
+
+void TPresenter::ArmTickAt(TTime due, int32_t intervalMs, TTime now) {
+    tickArmed_ = true;
+    tickInterval_ = intervalMs;
+    tickDue_ = due;
+    host_.ArmTick(MsUntil(due, now));
+}
+
+void TPresenter::RestTick() {
+    tickArmed_ = false;
+    host_.ArmTick(-1);
+}
+
+void TPresenter::Describe(const TFrameKey& key, TTime now) {
+    // The passing of simulated time (the day count, the date) is left out: a screen reader
+    // would otherwise hear the status line at every tick.
+    TStatusKey status = key.Status;
+    status.ElapsedDays = 0;
+    status.DateMinute = 0;
+    if (described_ && key.InfoSerial == describedSerial_ && key.InfoLive == describedLive_ &&
+        key.StatusShown == describedStatusShown_ && status == describedStatus_) {
+        return;
+    }
+    described_ = true;
+    describedSerial_ = key.InfoSerial;
+    describedLive_ = key.InfoLive;
+    describedStatusShown_ = key.StatusShown;
+    describedStatus_ = status;
+    std::string text = ClipboardText(s_, now);
+    if (key.StatusShown) {
+        if (!text.empty()) text.push_back('\n');
+        text += StatusText(s_);
+    }
+    host_.Describe(text);
 }
 
 void TPresenter::ArmWake(TTime now) {
@@ -219,7 +272,7 @@ void TPresenter::ArmWake(TTime now) {
     host_.ArmWake(wake);
 }
 
-bool TPresenter::ShowFrame(TTime now, TWhen when) {
+bool TPresenter::ShowFrame(TTime now, TWhen when, const TFrameKey& key) {
     if (!hasShown_) {
         // Nothing is on the surface yet: the first paint records its own frame.
         paintNow_ = when == TWhen::Now;
@@ -233,7 +286,7 @@ bool TPresenter::ShowFrame(TTime now, TWhen when) {
     damageOptions.Scroll = host_.CanScroll();
     ComputeDamage(options_.SkipSameFrame ? shown_ : nullptr, *next_, damage_, damageOptions);
     std::swap(shown_, next_);
-    FramePainted(loop_, s_, now);
+    Showing(key);
     if (damage_.None()) return false;
     // A move of the surface is asked for only where it is carried out at once over a surface
     // that shows the recorded frame everywhere: later, or with damage still to repaint, the
@@ -261,6 +314,12 @@ bool TPresenter::ShowFrame(TTime now, TWhen when) {
     return true;
 }
 
+void TPresenter::Showing(const TFrameKey& key) {
+    shownKey_ = key;
+    // The one part of the key that recording changes: the painting order, sorted anew.
+    shownKey_.DrawOrder = s_.DrawOrder;
+}
+
 TPaintJob TPresenter::PaintRequested(TTime now) {
     region_.clear();
     if (pending_.Everything || pending_.Rects.empty()) {
@@ -281,7 +340,7 @@ TPaintJob TPresenter::Paint(TTime now, std::span<const TPixelRect> region) {
     if (first) {
         if (!notice_.empty()) SetInfo(s_.Info, std::exchange(notice_, {}), now);
         host_.Maximize();
-        AfterCommand(now);
+        AfterEvent(now);
     }
     const int32_t width = std::max(s_.SurfaceWidth, 0);
     const int32_t height = std::max(s_.SurfaceHeight, 0);
@@ -295,7 +354,7 @@ TPaintJob TPresenter::Paint(TTime now, std::span<const TPixelRect> region) {
                     hasShown_ ? shown_ : nullptr, &options_.ScaledMeasure);
         std::swap(shown_, next_);
         hasShown_ = true;
-        FramePainted(loop_, s_, now);
+        Showing(FrameKeyOf(s_, now));
         pending_.Clear();
         pending_.Everything = true;
     }

@@ -9,7 +9,7 @@
 
 #include "damage.h"
 #include "displaylist.h"
-#include "frameloop.h"
+#include "frame.h"
 #include "input.h"
 #include "mouse.h"
 #include "state.h"
@@ -17,18 +17,20 @@
 // The frame loop of every platform, in one place. A platform layer feeds the presenter the
 // events it gets (keys, the mouse, the wheel, a resize, its timers firing, a paint it has to
 // make) and carries out what the presenter asks of it through TPresenterHost: repaint these
-// rectangles, run the tick timer at this interval or let it rest, wake me at this time, copy
+// rectangles, tick me in N ms (or not), wake me in N ms, say this to a screen reader, copy
 // this text, save the picture. The presenter owns the state, the display list on the surface,
-// the damage still to be repainted and the key of the frame shown.
+// the damage still to be repainted, the key of the frame shown and the tick's cadence; a host
+// keeps no copy of any of it.
 //
 //   event ──> TPresenter ──> the state changes (core rules)
 //                        ──> refresh: project the bodies where they stand
 //                        ──> record the frame, diff it against the one shown
 //                        ──> host.Repaint(damage) ... host paints: Paint() replays the list
-//                        ──> host timers: the tick's interval, rest, the next wake-up
+//                        ──> host.ArmTick / host.ArmWake: the next tick, the next wake-up
+//                        ──> host.Describe: what a screen reader says, when it changed
 //
 // Commands show at once whatever the interval; a tick paints only a frame that differs from
-// the one shown, and the timer rests while nothing can change.
+// the one shown, and the tick rests while nothing can change.
 
 // When a repaint is to happen: at once, before the event returns (a tick's frame), or at the
 // platform's next paint, folded with other requests (a command's).
@@ -48,18 +50,18 @@ public:
     // repaints everything.
     virtual bool CanScroll() const { return true; }
 
-    // The tick timer: its state as the platform sees it, and orders. A started timer ticks
-    // every `ms` milliseconds until stopped; SetTickInterval takes over from the next tick.
-    virtual bool TickActive() const = 0;
-    virtual int32_t TickInterval() const = 0;
-    virtual int64_t TickRemainingMs() const = 0;  // until the next tick
-    virtual void StartTick(int32_t ms) = 0;
-    virtual void SetTickInterval(int32_t ms) = 0;
-    virtual void StopTick() = 0;
-
+    // A single tick (TPresenter::Tick) after `ms` milliseconds, replacing any armed one; a
+    // negative value lets the tick rest. The presenter arms every tick in turn and keeps their
+    // cadence itself.
+    virtual void ArmTick(int64_t ms) = 0;
     // A single wake-up (TPresenter::Wake) after `ms` milliseconds, replacing any armed one;
     // a negative value disarms it.
     virtual void ArmWake(int64_t ms) = 0;
+
+    // What a screen reader is to say of the surface: the message shown, line by line, then
+    // the status line while it is shown. Told whenever that changes, other than by the
+    // passing of simulated time.
+    virtual void Describe(const std::string& text) { (void)text; }
 
     virtual void CopyText(const std::string& text) = 0;
     virtual void ToggleFullScreen() = 0;
@@ -88,18 +90,24 @@ struct TPresenterOptions {
     // How the platform's text measures at the larger text sizes; empty to scale the normal
     // measure.
     TScaledTextMeasure ScaledMeasure;
+    // The platform opens the menu of commands on a right click: the status line says so.
+    bool MenuHint = false;
 };
+
+// Whether a finger has touched the page yet.
+enum class TTouchUse { NotYet, Seen };
 
 class TPresenter {
 public:
     TPresenter(TPresenterHost& host, TTextMeasure measure, TPresenterOptions options = {});
 
     // Sets the program up as at start: random start angles from `random`, the state's
-    // defaults, the decimal separator of the user's locale; the tick timer is started.
-    void Start(std::mt19937& random, std::string decimalSeparator);
+    // defaults, the decimal separator of the user's locale; the first tick is armed, an
+    // interval after `now`.
+    void Start(std::mt19937& random, std::string decimalSeparator, TTime now = {});
     // A new presenter for the same host, started as Start does, that keeps only the memory its
     // display lists had grown to: a fuzzer runs thousands of short inputs, each from the start.
-    void Restart(std::mt19937& random, std::string decimalSeparator);
+    void Restart(std::mt19937& random, std::string decimalSeparator, TTime now = {});
 
     // Events, each at the platform's monotonic `now`.
     // Returns what the key asked of the platform besides (the host has been told already).
@@ -118,6 +126,9 @@ public:
                 TTime now);
     // The surface lost what it showed (a new backing store): paint it anew.
     void SurfaceLost(TTime now);
+    // The page's touch: whether a finger has touched it (once seen, touch stays in use), and
+    // how many pixels of the surface's right and bottom edges its controls cover.
+    void Touch(TTouchUse use, int32_t rightInset, int32_t bottomInset, TTime now);
     void Tick(TTime now);
     void Wake(TTime now);
     // A message of the platform's (an address it could not use, where a picture went): shown
@@ -137,29 +148,61 @@ public:
     // A paint of just what the last Repaint asked for.
     TPaintJob PaintRequested(TTime now);
 
+    // The state. The platform layers only read it; tests set a state up through it, shown
+    // from the next event on.
     TState& State() { return s_; }
     const TState& State() const { return s_; }
-    const TFrameLoop& Loop() const { return loop_; }
+    // For tests and the fuzzer: a change of the state that no single event makes (any speed at
+    // once), carried over to the host as an event's would be.
+    template <class F>
+    void Alter(F&& change, TTime now) {
+        change(s_);
+        AfterEvent(now);
+    }
+    const TPresenterOptions& Options() const { return options_; }
     const TDisplayList* Shown() const { return hasShown_ ? shown_ : nullptr; }
+    // The key of the frame on the surface; nullptr before the first paint.
+    const TFrameKey* ShownKey() const { return hasShown_ ? &shownKey_ : nullptr; }
     const TDamage& Pending() const { return pending_; }
     uint64_t FramesPainted() const { return framesPainted_; }
-
-    // Carries what a command changed over to the host: the timer (woken if it rests, brought
-    // forward for a shorter interval), the surface, the message log and the wake-ups. Every
-    // event calls it; a test that changes the state directly calls it too.
-    void AfterCommand(TTime now);
+    // Whether a tick is armed, and when it is due.
+    bool TickArmed() const { return tickArmed_; }
+    TTime TickDue() const { return tickDue_; }
 
 private:
-    // Records the frame of the state, diffs it against the one shown and asks for a repaint
-    // of the difference. False when nothing differs on the surface.
-    bool ShowFrame(TTime now, TWhen when);
+    // Carries what an event changed over to the host: the tick (armed if it rests, brought
+    // forward for a shorter interval), the surface, the description, the message log and the
+    // wake-ups. Every event ends with it.
+    void AfterEvent(TTime now);
+    // Projects the bodies where they stand and shows the frame if it differs from the one on
+    // the surface, at the platform's next paint.
+    void Refresh(TTime now);
+    // Records the frame of the state, whose key is `key`, diffs it against the one shown and
+    // asks for a repaint of the difference. False when nothing differs on the surface.
+    bool ShowFrame(TTime now, TWhen when, const TFrameKey& key);
+    // The frame just recorded is on the surface (or will be at the paint asked for).
+    void Showing(const TFrameKey& key);
+    void ArmTickAt(TTime due, int32_t intervalMs, TTime now);
+    void RestTick();
     void ArmWake(TTime now);
+    // Tells the host the screen reader's text when what it is made of changed.
+    void Describe(const TFrameKey& key, TTime now);
 
     TPresenterHost& host_;
     TTextMeasure measure_;
     TPresenterOptions options_;
     TState s_;
-    TFrameLoop loop_;
+    TFrameKey shownKey_{};  // of the frame on the surface, once painted
+    // The tick: armed or resting, the interval it runs at and when it is due.
+    bool tickArmed_ = false;
+    int32_t tickInterval_ = 0;
+    TTime tickDue_{};
+    // What the description told last was made of.
+    bool described_ = false;
+    uint64_t describedSerial_ = 0;
+    bool describedLive_ = false;
+    bool describedStatusShown_ = false;
+    TStatusKey describedStatus_{};
     int32_t screenWidth_ = 0;
     int32_t screenHeight_ = 0;
     // The frame on the surface (once painted) and the one being recorded, swapped at every

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <random>
 #include <string>
@@ -21,10 +20,10 @@
 #include "pagecommands.h"
 #include "picture.h"
 #include "presenter.h"
+#include "probe.h"
 #include "sky.h"
 #include "touch.h"
 #include "trans3d.h"
-#include "probe.h"
 #include "webcanvas.h"
 
 // What the page's script does for the program (canvas.js, glue.js). `whole`: the frame is
@@ -46,7 +45,7 @@ EM_JS(void, JsOpenMenu, (int32_t x, int32_t y), {
 // clang-format on
 EM_JS(void, JsSavePicture, (const char* name),
       { Module.orbitrax.savePicture(UTF8ToString(name)); });
-// Words for screen readers: every new message.
+// Words for screen readers: what the surface shows, whenever it changes.
 EM_JS(void, JsAnnounce, (const char* text), { Module.orbitrax.announce(UTF8ToString(text)); });
 // The extent of a line of text in the page's font at `scale` times its size: left, top, right,
 // bottom.
@@ -57,12 +56,9 @@ extern "C" void web_paint();
 
 namespace {
 
-double NowMs() { return emscripten_get_now(); }
-
 constexpr std::string_view PictureEncodeFailure = "prohlížeč obrázek nevytvořil";
 
-// The page as the presenter's host: the tick timer and the wake-up are the script's timeouts,
-// kept here so the presenter can ask how far the next tick is.
+// The page as the presenter's host: the tick and the wake-up are the script's timeouts.
 class TWebHost : public TPresenterHost {
 public:
     void Repaint(const TDamage& damage, TWhen when) override;
@@ -70,38 +66,22 @@ public:
     // the canvas, so moved pixels are not what a fresh paint there would give: a followed
     // body repaints everything.
     bool CanScroll() const override { return false; }
-    bool TickActive() const override { return tickActive; }
-    int32_t TickInterval() const override { return tickInterval; }
-    int64_t TickRemainingMs() const override {
-        return static_cast<int64_t>(std::max(tickDue - NowMs(), 0.0));
-    }
-    void StartTick(int32_t ms) override {
-        tickActive = true;
-        tickInterval = ms;
-        tickDue = NowMs() + ms;
-        tickScheduled = true;
-        JsScheduleTick(ms);
-    }
-    void SetTickInterval(int32_t ms) override { tickInterval = ms; }
-    void StopTick() override {
-        tickActive = false;
-        JsCancelTick();
+    void ArmTick(int64_t ms) override {
+        if (ms < 0) {
+            JsCancelTick();
+        } else {
+            JsScheduleTick(static_cast<double>(ms));
+        }
     }
     void ArmWake(int64_t ms) override { JsArmWake(static_cast<double>(ms)); }
     void CopyText(const std::string& text) override { JsCopyText(text.c_str()); }
     void ToggleFullScreen() override { JsToggleFullScreen(); }
     void SavePicture() override;
-    // Every new message, so the page's live region reads it out.
-    void LogMessage(const std::string& text) override {
-        JsAnnounce(ReplaceLineBreaks(text, "\n").c_str());
-    }
+    // The page's live region reads it out.
+    void Describe(const std::string& text) override { JsAnnounce(text.c_str()); }
     // A right click without movement, the Menu key, Shift+F10: the page's menu panel.
     void OpenMenu(int32_t x, int32_t y) override { JsOpenMenu(x, y); }
 
-    bool tickActive = false;
-    int32_t tickInterval = 0;
-    double tickDue = 0.0;
-    bool tickScheduled = false;  // a StartTick during the tick scheduled the next one
     std::string pictureName;     // of the picture being saved
 };
 
@@ -185,8 +165,8 @@ EMSCRIPTEN_KEEPALIVE void web_start(uint32_t seed, int32_t width, int32_t height
     app = new TWebApp;
     std::mt19937 random(seed);
     const std::string separator = decimalSeparator != nullptr ? decimalSeparator : "";
-    app->presenter.Start(random, separator.empty() ? "." : separator);
     const TTime now = TClock::now();
+    app->presenter.Start(random, separator.empty() ? "." : separator, now);
     if (seedRefused != 0) app->presenter.Notice(std::string(SeedRefusedText), now);
     app->presenter.Resize(width, height, screenWidth, screenHeight, now);
 }
@@ -239,17 +219,8 @@ EMSCRIPTEN_KEEPALIVE void web_paint_whole() {
     PaintOnCanvas(*app->presenter.Shown(), everything);
 }
 
-// The tick timer's timeout; the next one is scheduled here, as a repeating timer would: a
-// tick that runs late delays the next, ticks never pile up.
-EMSCRIPTEN_KEEPALIVE void web_tick() {
-    TWebHost& host = app->host;
-    host.tickScheduled = false;
-    app->presenter.Tick(TClock::now());
-    if (!host.tickActive || host.tickScheduled) return;
-    const double now = NowMs();
-    host.tickDue = std::max(host.tickDue + host.tickInterval, now);
-    JsScheduleTick(host.tickDue - now);
-}
+// The tick's timeout; the presenter arms the next one.
+EMSCRIPTEN_KEEPALIVE void web_tick() { app->presenter.Tick(TClock::now()); }
 
 EMSCRIPTEN_KEEPALIVE void web_wake() { app->presenter.Wake(TClock::now()); }
 
@@ -290,11 +261,15 @@ EMSCRIPTEN_KEEPALIVE void web_wheel(double notches) {
 // A finger has touched the page (the help then lists the gestures), and the page's controls
 // cover this much of the canvas's right and bottom edges, so the text keeps clear of them.
 EMSCRIPTEN_KEEPALIVE void web_touch(int32_t inUse, int32_t rightInset, int32_t bottomInset) {
-    TTouchState& touch = app->presenter.State().Touch;
-    touch.InUse = touch.InUse || inUse != 0;
-    touch.RightInset = std::max(rightInset, 0);
-    touch.BottomInset = std::max(bottomInset, 0);
-    app->presenter.AfterCommand(TClock::now());
+    app->presenter.Touch(inUse != 0 ? TTouchUse::Seen : TTouchUse::NotYet, rightInset,
+                         bottomInset, TClock::now());
+}
+
+// The longest pause between the two taps of a double tap, in milliseconds: the program's
+// double-click interval.
+EMSCRIPTEN_KEEPALIVE double web_double_tap_ms() {
+    const auto interval = TPresenterOptions{}.DoubleClickInterval;
+    return std::chrono::duration<double, std::milli>(interval).count();
 }
 
 // The wheel's notches for a pinch from one distance of the fingers to another.
@@ -329,18 +304,19 @@ EMSCRIPTEN_KEEPALIVE void web_command(const char* id) {
 // in the browser's zone, with its decimal separator; a text that is no date or no place is
 // answered with its one line. Works before web_start too.
 EMSCRIPTEN_KEEPALIVE const char* web_sky_table(const char* date, const char* place,
-                                               uint32_t decimalSeparator) {
+                                               const char* decimalSeparator) {
     static std::string answer;
+    const std::string separator = decimalSeparator != nullptr ? decimalSeparator : "";
     answer = SkyTableFor(date != nullptr ? date : "", place != nullptr ? place : "", SystemNowJd(),
-                         LocalUtcOffset,
-                         decimalSeparator != 0 ? Utf8(decimalSeparator) : std::string(".")).Text;
+                         LocalUtcOffset, separator.empty() ? "." : separator)
+                 .Text;
     return answer.c_str();
 }
 
 // A read-only view of the state for the page's tests, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* web_probe() {
     if (app == nullptr) return "null";  // asked before the page has started the program
-    app->probe = ProbeJson(app->presenter, app->host.tickActive);
+    app->probe = ProbeJson(app->presenter);
     return app->probe.c_str();
 }
 

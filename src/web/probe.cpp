@@ -6,7 +6,7 @@
 #include "json.h"
 #include "trans3d.h"
 
-std::string ProbeJson(const TPresenter& presenter, bool tickActive) {
+std::string ProbeJson(const TPresenter& presenter) {
     const TState& s = presenter.State();
     std::string out;
     out = "{\"projScale\":";
@@ -38,7 +38,7 @@ std::string ProbeJson(const TPresenter& presenter, bool tickActive) {
     out += ",\"touchInUse\":";
     out += s.Touch.InUse ? "true" : "false";
     out += ",\"timerActive\":";
-    out += tickActive ? "true" : "false";
+    out += presenter.TickArmed() ? "true" : "false";
     out += ",\"dateMode\":";
     out += s.Date.On ? "true" : "false";
     out += ",\"date\":";

@@ -5,4 +5,4 @@
 #include "presenter.h"
 
 // A read-only view of the state for the page's tests.
-std::string ProbeJson(const TPresenter& presenter, bool tickActive);
+std::string ProbeJson(const TPresenter& presenter);

@@ -5,7 +5,7 @@
 Module.orbitraxTouch = (function () {
   'use strict';
   const DragSlop = 8;            // px a finger moves before a press becomes a drag
-  const DoubleTapMs = 500;       // the second tap within this long ...
+  // The second tap within the program's double-click interval ...
   const DoubleTapSlop = 20;      // ... and this near the first
   const LongPressMs = 600;
   const PinchStep = 0.02;        // notches; smaller changes wait for the next move
@@ -81,7 +81,8 @@ Module.orbitraxTouch = (function () {
 
   function tap(at) {
     const now = performance.now();
-    if (lastTap && now - lastTap.time <= DoubleTapMs && distance(at, lastTap) <= DoubleTapSlop) {
+    if (lastTap && now - lastTap.time <= Module._web_double_tap_ms() &&
+        distance(at, lastTap) <= DoubleTapSlop) {
       // The second press of a double click, as the desktop reports it.
       Module._web_mouse_down(Left, at.x, at.y, 2);
       Module._web_mouse_up(Left, at.x, at.y);

@@ -204,7 +204,9 @@ class Touch(unittest.TestCase):
             "const r = document.getElementById('hlaseni');"
             "return [r.getAttribute('aria-live'), r.textContent, r.getBoundingClientRect().width];")
         self.assertEqual(region[0], "polite")
-        self.assertEqual(region[1], EARTH_FACTS.replace("\r", "\n"))
+        # The message line by line, then the status line.
+        self.assertTrue(region[1].startswith(EARTH_FACTS.replace("\r", "\n") + "\n"), region[1])
+        self.assertIn("h – nápověda", region[1])
         self.assertLessEqual(region[2], 1)  # heard, not seen
 
     def needs_command_table(self):

@@ -370,39 +370,21 @@ private slots:
         const TState& s = w->state();
         for (int i = 0; i < 2000; ++i) QTest::keyClick(w.get(), Qt::Key_PageDown);
         QCOMPARE(s.Interval, 10050u);
-        QTRY_COMPARE(w->tmCas->interval(), 10050);  // the last short tick is over
-        QTRY_VERIFY(w->frameLoop().Shown.InfoSerial == s.Info.FInfoSerial);
+        QTRY_VERIFY(w->tmCas->remainingTime() > 1000);  // the last short tick is over
+        QTRY_VERIFY(w->shownKey()->InfoSerial == s.Info.FInfoSerial);
         const double angle = s.Planets[3].Angle;
 
         QTest::keyClick(w.get(), 'z');
         QCOMPARE(s.Info.FInfoText, std::string("Země do středu"));
         // Well before the next tick, ten seconds away.
-        QTRY_VERIFY_WITH_TIMEOUT(w->frameLoop().Shown.InfoSerial == s.Info.FInfoSerial, 1000);
-        QVERIFY(w->frameLoop().Shown.InfoLive);
+        QTRY_VERIFY_WITH_TIMEOUT(w->shownKey()->InfoSerial == s.Info.FInfoSerial, 1000);
+        QVERIFY(w->shownKey()->InfoLive);
         QCOMPARE(s.Planets[3].Angle, angle);
         // Followed at once: the Earth stands in the middle of the surface.
         QCOMPARE(s.View.OriginX + s.Planets[3].Projected.X, w->pbPlocha->width() / 2);
 
-        QTRY_VERIFY_WITH_TIMEOUT(!w->frameLoop().Shown.InfoLive, 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->shownKey()->InfoLive, 6000);
         QCOMPARE(s.Planets[3].Angle, angle);  // still no tick
-    }
-
-    // Changing the interval again and again must not hold the ticks back.
-    void intervalChangesLetTheTicksThrough() {
-        auto w = ShownWindow();
-        QVERIFY(w);
-        for (int i = 0; i < 190; ++i) QTest::keyClick(w.get(), Qt::Key_PageDown);
-        QCOMPARE(w->state().Interval, 1000u);
-        QTRY_COMPARE(w->tmCas->interval(), 1000);
-        int ticks = 0;
-        connect(w->tmCas, &QTimer::timeout, w.get(), [&ticks] { ++ticks; });
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 2600) {
-            QTest::keyClick(w.get(), Qt::Key_PageUp);
-            QTest::qWait(200);
-        }
-        QVERIFY2(ticks >= 2, qPrintable(QString::number(ticks)));
     }
 
     void infoMessagesAreLogged() {

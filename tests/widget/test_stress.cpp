@@ -15,6 +15,7 @@
 #include <cmath>
 #include <random>
 
+#include "frameloop.h"
 #include "frmsystem.h"
 #include "keyboard.h"
 #include "lookup.h"
