@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "busprobe.h"
 #include "clock.h"
 #include "closewatch.h"
 #include "cmdline.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
             break;
     }
     if (!HasDisplay(c)) NoDisplay(c.platform, c.display);
+    AvoidSilentSessionBus();
 
     // QApplication keeps argc and argv for the whole run.
     std::vector<char*> qtArgv;
