@@ -77,8 +77,11 @@ bool OfPlanetSystem(const TState& s, const TDisplayList& list, size_t i, int32_t
     return discs.size() == 2 && i >= discs[0] && i <= discs[1];
 }
 
+// A text, or the black backing it stands on.
 bool IsText(const TState&, const TDisplayList& list, size_t i) {
-    return list.Entries[i].Kind == TDrawKind::Text;
+    const TDrawEntry& e = list.Entries[i];
+    return e.Kind == TDrawKind::Text || (e.Kind == TDrawKind::Rectangle && e.Pen == clBlack &&
+                                         e.Brush == clBlack && e.Style == TBrushStyle::bsSolid);
 }
 
 // The indices where the two lists differ.
@@ -192,14 +195,14 @@ TEST(Damage, MessageExpiringDamagesItsTextOnly) {
     ASSERT_FALSE(f.damage.Everything);
     for (size_t i : Differing(f.before, f.after)) {
         ASSERT_LT(i, f.before.Entries.size());
-        EXPECT_EQ(f.before.Entries[i].Kind, TDrawKind::Text);
+        EXPECT_TRUE(IsText(f.s, f.before, i));
         CheckCovered(f.before, f.before.Entries[i], f.damage);
     }
-    // Three lines of at most 50 bytes from (10, 10), 15 pixels apart.
+    // Three lines of at most 50 bytes from (10, 10), 15 pixels apart, on their backings.
     for (const TPixelRect& r : f.damage.Rects) {
         EXPECT_GE(r.Left, 0);
-        EXPECT_LE(r.Right, 10 + 6 * 50 + 2);
-        EXPECT_LE(r.Bottom, 10 + 2 * 15 + 13 + 2);
+        EXPECT_LE(r.Right, 10 + 6 * 50 + 2 + TextBackingMargin);
+        EXPECT_LE(r.Bottom, 10 + 2 * 15 + 13 + 2 + TextBackingMargin);
     }
 }
 

@@ -98,6 +98,9 @@ TEST_F(FrameKey, AnythingShownThatChangesMakesANewFrame) {
         {"message posted", [](TState& st, TTime& t) { FormKeyPress(st, U'h', t); }},
         {"message expired", [](TState&, TTime& t) { t += InfoLifetime; }},
         {"surface resized", [](TState& st, TTime&) { FormResize(st, 1280, 700); }},
+        // The message and the status line keep clear of the page's controls when they show.
+        {"controls shown at the right edge", [](TState& st, TTime&) { st.Touch.RightInset = 56; }},
+        {"controls shown at the bottom", [](TState& st, TTime&) { st.Touch.BottomInset = 64; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -149,10 +149,15 @@ TEST_F(Scene, LabelsOnlyWhenSwitchedOnAndOnTopOfEverything) {
     PaintScene(labelled, s, s.Planets, s.Moons);
     const size_t shapes = plain.calls.size();
     ASSERT_GT(labelled.calls.size(), shapes);
-    // The scene is painted as without labels, and the labels come after all of it.
+    // The scene is painted as without labels, and the labels come after all of it, each on
+    // its black backing.
     for (size_t i = shapes; i < labelled.calls.size(); ++i) {
-        const auto op = labelled.calls[i].op;
-        EXPECT_TRUE(op == Op::TextOut || op == Op::FontColor || op == Op::BrushStyle);
+        const auto& c = labelled.calls[i];
+        const bool backing =
+            ((c.op == Op::PenColor || c.op == Op::BrushColor) && c.args[0] == clBlack) ||
+            (c.op == Op::Rectangle && c.pen == clBlack && c.brush == clBlack);
+        EXPECT_TRUE(c.op == Op::TextOut || c.op == Op::FontColor || c.op == Op::BrushStyle ||
+                    backing);
     }
     const auto texts = labelled.Only(Op::TextOut);
     ASSERT_FALSE(texts.empty());

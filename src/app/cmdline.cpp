@@ -1,5 +1,6 @@
 #include "cmdline.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -118,7 +119,7 @@ size_t DecodeUtf8(std::string_view s, char32_t& c) {
 std::string BadPlaceArgument(std::string_view value) {
     std::string_view why = BadPlaceText;
     const size_t colon = why.find(':');
-    std::string out = "neznámé místo „" + Printable(value) + "“";
+    std::string out = "neznámé místo „" + Quoted(value) + "“";
     if (colon != std::string_view::npos) {
         why.remove_prefix(colon);
     } else {
@@ -132,7 +133,7 @@ std::string BadPlaceArgument(std::string_view value) {
 std::string BadDateArgument(std::string_view value) {
     std::string_view why = BadDateText;
     const size_t colon = why.find(':');
-    std::string out = "neplatné datum „" + Printable(value) + "“";
+    std::string out = "neplatné datum „" + Quoted(value) + "“";
     if (colon != std::string_view::npos) {
         why.remove_prefix(colon);
     } else {
@@ -165,6 +166,47 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+std::string PrintableMessage(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (;;) {
+        const size_t end = text.find_first_of("\n\t");
+        out += Printable(text.substr(0, end));
+        if (end == std::string_view::npos) return out;
+        out += text[end];
+        text.remove_prefix(end + 1);
+    }
+}
+
+std::string Quoted(std::string_view text) {
+    size_t characters = 0;
+    for (size_t k = 0; k < text.size(); ++k) {
+        // A cut between the bytes of one character would leave a stray byte to escape.
+        if ((static_cast<unsigned char>(text[k]) & 0xC0) == 0x80) continue;
+        if (characters++ == MaxQuoted) return Printable(text.substr(0, k)) + "…";
+    }
+    return Printable(text);
+}
+
+std::string WriteErrorLine(int error) {
+    std::string why;
+    switch (error) {
+        case ENOSPC:
+            why = "na zařízení není volné místo";
+            break;
+        case EPIPE:
+            why = "čtenář výstup zavřel";
+            break;
+        case EBADF:
+            why = "výstup je zavřený";
+            break;
+        default:
+            why = "chyba č. " + std::to_string(error);
+            break;
+    }
+    return "orbitrax: na standardní výstup nelze zapsat: " + why;
+}
+
 TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     TCommandLine c;
     c.qtArgs.emplace_back(argc > 0 ? argv[0] : "orbitrax");
@@ -188,7 +230,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
             continue;
         }
         if (arg.size() < 2 || arg[0] != '-') {
-            fail("neočekávaný argument „" + Printable(arg) + "“");
+            fail("neočekávaný argument „" + Quoted(arg) + "“");
             continue;
         }
         std::string_view name = arg.substr(arg[1] == '-' ? 2 : 1);
@@ -208,7 +250,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
                 hasValue = true;
             }
             if (!hasValue && !table) {
-                fail("volbě „" + Printable(arg) + "“ chybí hodnota");
+                fail("volbě „" + Quoted(arg) + "“ chybí hodnota");
                 continue;
             }
             if (hasValue && !ParseCivil(value)) {
@@ -242,12 +284,12 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
             continue;
         }
         if (!IsOneOf(name, QtValueOptions)) {
-            fail("neznámá volba „" + Printable(arg) + "“");
+            fail("neznámá volba „" + Quoted(arg) + "“");
             continue;
         }
         if (!hasValue) {
             if (i + 1 >= argc) {
-                fail("volbě „" + Printable(arg) + "“ chybí hodnota");
+                fail("volbě „" + Quoted(arg) + "“ chybí hodnota");
                 continue;
             }
             value = argv[++i];
@@ -257,7 +299,12 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
             continue;
         }
         if (name == "stylesheet" && !IsUsableStyleSheet(value)) {
-            fail("šablona stylů „" + Printable(value) + "“ není běžný soubor do 1 MiB");
+            fail("šablona stylů „" + Quoted(value) + "“ není běžný soubor do 1 MiB");
+            continue;
+        }
+        // An empty name would be no platform, or no display, and its failure blamed elsewhere.
+        if ((name == "platform" || name == "display") && value.empty()) {
+            fail("volba „-" + std::string(name) + "“ potřebuje neprázdnou hodnotu");
             continue;
         }
         if (name == "platform") c.platform = std::string(value);

@@ -48,3 +48,13 @@ std::string BadPlaceArgument(std::string_view value);
 // `text` as it may go to a terminal: control characters and bytes that are no UTF-8 are
 // written as \xNN, so an argument cannot move the cursor or recolour the terminal.
 std::string Printable(std::string_view text);
+// The same for a message of several lines: its line breaks and tabs stay as they are.
+std::string PrintableMessage(std::string_view text);
+// An argument quoted in a one-line error: Printable, and cut after its first MaxQuoted
+// characters with "…", so a huge argument does not become a huge line.
+inline constexpr size_t MaxQuoted = 64;
+std::string Quoted(std::string_view text);
+
+// The line for a failed write of standard output (errno `error`), and the status to end with.
+std::string WriteErrorLine(int error);
+inline constexpr int WriteErrorStatus = 1;

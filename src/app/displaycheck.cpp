@@ -17,6 +17,15 @@ constexpr QLatin1StringView VulkanOnlyPlatforms[] = {QLatin1StringView("vkkhrdis
 
 std::string Variable(const char* name) { return Printable(qgetenv(name).toStdString()); }
 
+// Qt's messages after the start, escaped as the program's own: a warning that quotes an
+// argument (an unknown style, say) must not steer the terminal either.
+void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const std::string line = PrintableMessage(qFormatLogMessage(type, context, text).toStdString());
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    if (type == QtFatalMsg) std::abort();
+}
+
 }  // namespace
 
 bool HasDisplay(const TCommandLine& c) {
@@ -59,7 +68,7 @@ void NoDisplay(const std::string& platform, std::string display) {
 
 TPlatformStart::TPlatformStart(const TCommandLine& c) : c_(c) {
     starting = this;
-    previous_ = qInstallMessageHandler(hold);
+    qInstallMessageHandler(hold);
     // A display that takes the connection and never answers would keep QApplication waiting
     // for ever, silently.
     watch_ = std::thread([this] {
@@ -104,14 +113,14 @@ void TPlatformStart::shown(const QWidget& window) {
 void TPlatformStart::release() {
     if (released_) return;
     released_ = true;
-    qInstallMessageHandler(previous_);
+    qInstallMessageHandler(PassOn);
     starting = nullptr;
     std::vector<THeldMessage> held;
     {
         const std::lock_guard lock(mutex_);
         held.swap(held_);
     }
-    for (const THeldMessage& m : held) qt_message_output(m.type, QMessageLogContext(), m.text);
+    for (const THeldMessage& m : held) PassOn(m.type, QMessageLogContext(), m.text);
 }
 
 void TPlatformStart::hold(QtMsgType type, const QMessageLogContext&, const QString& text) {

@@ -23,7 +23,8 @@ bool HasDisplay(const TCommandLine& c);
 // The start of Qt's platform, from before QApplication until the window is up. What Qt says
 // meanwhile is held back: a platform that fails says so in several lines and then aborts, or
 // waits for ever on a display that never answers, and all of that becomes the one line of
-// NoDisplay. Once the window is shown, what was held back is passed on as usual.
+// NoDisplay. Once the window is shown, what was held back is passed on, and so is everything Qt
+// says later, escaped as the program's own lines are (PrintableMessage).
 //
 //   TPlatformStart start(c);   holds Qt's messages; the watch starts
 //   QApplication app(...);     a fatal message, or no answer within StartTimeout: NoDisplay
@@ -52,7 +53,6 @@ private:
         QString text;
     };
     const TCommandLine& c_;
-    QtMessageHandler previous_ = nullptr;
     std::mutex mutex_;
     std::condition_variable stop_;
     bool connected_ = false;

@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QLocale>
 #include <QSettings>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "busprobe.h"
 #include "clock.h"
 #include "closewatch.h"
 #include "cmdline.h"
@@ -17,23 +19,31 @@
 
 namespace {
 
+// Writes `text` on standard output; a write that fails (a full disk, a closed pipe) is said in
+// one line on stderr and ends the program with WriteErrorStatus rather than `status`.
+int Output(const std::string& text, int status) {
+    int error = 0;
+    if (std::fputs(text.c_str(), stdout) < 0) error = errno;
+    if (std::fflush(stdout) != 0 && error == 0) error = errno;
+    if (error == 0 && std::ferror(stdout) == 0) return status;
+    std::fprintf(stderr, "%s\n", WriteErrorLine(error != 0 ? error : EIO).c_str());
+    return WriteErrorStatus;
+}
+
 // "orbitrax --poloha": the table for the moment asked (the command line has checked it) or for
 // now, in the local zone, with the decimal separator of the user's locale.
 int PrintPositions(const std::string& date) {
     const double jdUt =
         date.empty() ? SystemNowJd() : ParseDateArgument(date, LocalUtcOffset).value_or(0.0);
     const std::string separator = QLocale::system().decimalPoint().toStdString();
-    std::fputs(PositionTable(jdUt, LocalUtcOffset, separator).c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return Output(PositionTable(jdUt, LocalUtcOffset, separator), 0);
 }
 
 // "orbitrax --obloha": the sky from the place given (checked by the command line) or Praha,
 // at the moment asked or now, in the local zone, with the locale's decimal separator.
 int PrintSky(const std::string& date, const std::string& placeText) {
     const std::string separator = QLocale::system().decimalPoint().toStdString();
-    std::fputs(SkyTableFor(date, placeText, SystemNowJd(), LocalUtcOffset, separator).Text.c_str(),
-               stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return Output(SkyTableFor(date, placeText, SystemNowJd(), LocalUtcOffset, separator).Text, 0);
 }
 
 // The sky's place: --misto's, which is remembered for the next start, else the remembered
@@ -57,11 +67,9 @@ int main(int argc, char** argv) {
     TCommandLine c = ParseCommandLine(argc, argv);
     switch (c.action) {
         case TAction::ShowHelp:
-            std::fputs(CommandLineHelp().c_str(), stdout);
-            return 0;
+            return Output(CommandLineHelp(), 0);
         case TAction::ShowVersion:
-            std::fputs(VersionLine().c_str(), stdout);
-            return 0;
+            return Output(VersionLine(), 0);
         case TAction::PrintPositions:
             return PrintPositions(c.date);
         case TAction::PrintSky:
@@ -73,6 +81,7 @@ int main(int argc, char** argv) {
             break;
     }
     if (!HasDisplay(c)) NoDisplay(c.platform, c.display);
+    AvoidSilentSessionBus();
 
     // QApplication keeps argc and argv for the whole run.
     std::vector<char*> qtArgv;

@@ -3,11 +3,19 @@
 #include <algorithm>
 
 #include "bodies.h"
+#include "canvas.h"
 #include "commands.h"
 #include "datemode.h"
 #include "painter.h"
 #include "state.h"
 #include "status.h"
+
+namespace {
+
+// Between the message's last row and the status line.
+constexpr int64_t MessageStatusGap = 4;
+
+}  // namespace
 
 void FormCreate(TState& s, std::mt19937& random) {
     SetInfo(s.Info, {}, TTime{});
@@ -63,9 +71,12 @@ void StepFrame(TState& s) { StepFrame(s, TClock::now()); }
 void PaintFrame(TCanvas& canvas, TState& s, TTime now) {
     // The labels, the status line and the message all come at the chosen text size.
     canvas.SetTextScale(TextScaleOf(s));
+    // The status line is laid out first: the labels and the message keep above it.
+    LayOutStatus(canvas, s);
     PaintScene(canvas, s, s.Planets, s.Moons);
-    PaintStatus(canvas, s);
-    PaintInfo(canvas, s.Info, now, int64_t{s.SurfaceWidth} - s.Touch.RightInset);
+    DrawStatus(canvas, s);
+    PaintInfo(canvas, s.Info, now, int64_t{s.SurfaceWidth} - s.Touch.RightInset,
+              s.Status.Top - ScaledTextLength(canvas, MessageStatusGap));
 }
 
 void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth, int32_t screenHeight,

@@ -23,6 +23,8 @@ TFrameKey FrameKeyOf(const TState& s, TTime now) {
     k.FirstPaint = s.FFirstPaint;
     k.SurfaceWidth = s.SurfaceWidth;
     k.SurfaceHeight = s.SurfaceHeight;
+    k.RightInset = s.Touch.RightInset;
+    k.BottomInset = s.Touch.BottomInset;
     k.StatusShown = s.Status.Shown;
     k.Status = StatusKeyOf(s);
     k.InfoLive = InfoIsLive(s.Info, now);

@@ -33,6 +33,10 @@ struct TFrameKey {
     bool FirstPaint = false;
     int32_t SurfaceWidth = 0;
     int32_t SurfaceHeight = 0;
+    // The edges under the page's controls, which the message, the status line and the labels
+    // keep clear of.
+    int32_t RightInset = 0;
+    int32_t BottomInset = 0;
     // The status line's text is made of these alone.
     bool StatusShown = false;
     TStatusKey Status;

@@ -1,6 +1,9 @@
 #include "labels.h"
 
+#include <algorithm>
+
 #include "canvas.h"
+#include "info.h"
 #include "lookup.h"
 #include "state.h"
 
@@ -74,14 +77,28 @@ TLabels PlaceLabels(const TState& s, const TCanvas& canvas) {
         const bool isFollowed = body.Kind == TBodyRef::TKind::Planet && body.Index == followed;
         if (!isFollowed && !(BodyAt(s, x, y) == body)) continue;
         const int64_t r = AbsSaturated(b.Projected.Radius);
-        const TLabel label{body, AddSaturated(AddSaturated(x, r), LabelGap),
-                           AddSaturated(y, -ScaledTextLength(canvas, LabelRise)),
-                           canvas.TextWidth(b.Name), canvas.TextHeight()};
-        // Off the surface a label is never seen, and takes no room from those that are.
-        const TLabel surface{{}, 0, 0, s.SurfaceWidth, s.SurfaceHeight};
-        if (!Overlap(label, surface)) continue;
+        const int64_t width = canvas.TextWidth(b.Name);
+        const int64_t height = canvas.TextHeight();
+        // Wholly on the free surface, backing included: right of the disc, else left of it,
+        // moved down from the top edge or up from the status line if need be; a label that
+        // fits nowhere beside its disc is left out rather than cut.
+        const int64_t m = TextBackingMargin;
+        const int64_t right = int64_t{s.SurfaceWidth} - s.Touch.RightInset - m;
+        const int64_t bottom =
+            (s.Status.Rows > 0 ? s.Status.Top - m
+                               : int64_t{s.SurfaceHeight} - s.Touch.BottomInset) - m;
+        int64_t lx = AddSaturated(AddSaturated(x, r), LabelGap);
+        if (AddSaturated(lx, width) > right)
+            lx = AddSaturated(AddSaturated(x, -AddSaturated(r, LabelGap)), -width);
+        int64_t ly = AddSaturated(y, -ScaledTextLength(canvas, LabelRise));
+        ly = std::max(ly, m);
+        ly = std::min(ly, bottom - height);
+        if (lx < m || AddSaturated(lx, width) > right || ly < m || ly + height > bottom) continue;
+        const TLabel label{body, lx, ly, width, height};
+        // Apart by their backings too.
+        const TLabel grown{body, lx - m, ly - m, width + 2 * m, height + 2 * m};
         bool free = true;
-        for (size_t k = 0; k < out.Count && free; ++k) free = !Overlap(label, out.Items[k]);
+        for (size_t k = 0; k < out.Count && free; ++k) free = !Overlap(grown, out.Items[k]);
         if (free) out.Items[out.Count++] = label;
     }
     return out;
@@ -89,6 +106,11 @@ TLabels PlaceLabels(const TState& s, const TCanvas& canvas) {
 
 void PaintLabels(TCanvas& canvas, const TState& s) {
     const TLabels labels = PlaceLabels(s, canvas);
+    // The backings first, so that no backing covers a label placed before it.
+    for (size_t i = 0; i < labels.Count; ++i) {
+        const TLabel& l = labels.Items[i];
+        PaintTextBacking(canvas, l.X, l.Y, l.Width);
+    }
     canvas.SetBrushStyle(TBrushStyle::bsClear);
     for (size_t i = 0; i < labels.Count; ++i) {
         const TLabel& l = labels.Items[i];

@@ -14,7 +14,11 @@ struct TState;
 // one by one in order of priority (the followed body, the Sun, the planets from the largest,
 // then the moons from the largest), and a label that would overlap one already placed is left
 // out, as is the label of a body hidden behind another disc (the followed body's label is
-// always kept); labels that would fall wholly off the surface are left out too. Zoomed far out, where the inner planets crowd the Sun, only the Sun's label
+// kept while it fits). A label stands wholly on the free surface, clear of the page's
+// controls and above the status line: right of its disc, or left of it at the right edge,
+// moved in from the top or bottom edge; one that fits nowhere beside its disc is left out,
+// never cut. Each stands on a black backing. Zoomed far out, where the inner planets crowd the
+// Sun, only the Sun's label
 // and the followed body's remain.
 
 struct TLabel {

@@ -1,6 +1,7 @@
 #include "status.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -132,9 +133,10 @@ std::string StatusText(const TState& s) {
     return text + Tail(s, k);
 }
 
-void PaintStatus(TCanvas& canvas, TState& s) {
+namespace {
+
+void UpdateText(TState& s) {
     TStatusLine& line = s.Status;
-    if (!line.Shown) return;
     TStatusKey key = StatusKeyOf(s);
     TStatusKey sameDays = line.Key;
     sameDays.ElapsedDays = key.ElapsedDays;
@@ -156,11 +158,37 @@ void PaintStatus(TCanvas& canvas, TState& s) {
         line.Text.append(line.Head).append(line.Middle).append(line.Tail);
         line.Key = key;
     }
-    canvas.SetBrushStyle(TBrushStyle::bsClear);
-    canvas.SetFontColor(clStatus);
-    // On a narrow surface the line wraps upwards from where its one row would stand, and keeps
-    // clear of the page's controls.
+}
+
+// The head without the separator it ends in, the tail without the one it starts with.
+std::string_view HeadPart(const TStatusLine& line) {
+    std::string_view head = line.Head;
+    if (head.ends_with(Separator)) head.remove_suffix(Separator.size());
+    return head;
+}
+std::string_view TailPart(const TStatusLine& line) {
+    std::string_view tail = line.Tail;
+    if (tail.starts_with(Separator)) tail.remove_prefix(Separator.size());
+    return tail;
+}
+
+}  // namespace
+
+void LayOutStatus(TCanvas& canvas, TState& s) {
+    TStatusLine& line = s.Status;
+    const int64_t bottom = int64_t{s.SurfaceHeight} - s.Touch.BottomInset;
+    line.Top = bottom;
+    line.Rows = 0;
+    line.InParts = false;
+    if (!line.Shown) return;
+    UpdateText(s);
     const int64_t width = int64_t{s.SurfaceWidth} - s.Touch.RightInset - 2 * StatusLeft;
+    const int64_t rise = ScaledTextLength(canvas, StatusRise);
+    const int64_t rowStep = ScaledTextLength(canvas, StatusRowStep);
+    // Rows whose tops stand at most half the surface's height above the bottom.
+    const int64_t room = bottom / 2 - rise;
+    if (room < 0 || width <= 0) return;
+    const auto maxRows = static_cast<size_t>(std::min<int64_t>(room / rowStep + 1, 1000));
     // Where the platform tells the advances, the line is drawn in three parts: a tick that
     // passes a day measures, shapes and repaints just the middle. The parts meet at spaces,
     // where nothing is kerned, and each starts where the whole line's layout puts its first
@@ -171,26 +199,55 @@ void PaintStatus(TCanvas& canvas, TState& s) {
     // A line whose advance leaves room for any overhang fits without measuring it whole.
     constexpr int64_t Overhang = 16;
     const bool parts = tail >= 0;
-    const int64_t rows = parts && (head + middle + tail) / 64 + Overhang <= width
-                             ? 1
-                             : RowCount(canvas, line.Text, width, Separator);
-    const int64_t rowStep = ScaledTextLength(canvas, StatusRowStep);
-    int64_t y = int64_t{s.SurfaceHeight} - s.Touch.BottomInset -
-                ScaledTextLength(canvas, StatusRise) - (rows - 1) * rowStep;
-    if (parts && rows == 1) {
+    const bool oneRow = parts ? (head + middle + tail) / 64 + Overhang <= width
+                              : RowLength(canvas, line.Text, width, Separator) == line.Text.size();
+    int64_t rows = 1;
+    if (oneRow) {
+        line.InParts = parts;
+        line.HeadAdvance = head;
+        line.MiddleAdvance = middle;
+    } else {
+        WrapLine(line.HeadRows, canvas, HeadPart(line), width, maxRows, Separator);
+        WrapLine(line.MiddleRows, canvas, line.Middle, width, maxRows, Separator);
+        WrapLine(line.TailRows, canvas, TailPart(line), width, maxRows, Separator);
+        if (!line.HeadRows.Complete || !line.MiddleRows.Complete || !line.TailRows.Complete) return;
+        rows = static_cast<int64_t>(line.HeadRows.Rows.size() + line.MiddleRows.Rows.size() +
+                                    line.TailRows.Rows.size());
+    }
+    if (static_cast<size_t>(rows) > maxRows) return;
+    line.Rows = rows;
+    line.Top = bottom - rise - (rows - 1) * rowStep;
+}
+
+void DrawStatus(TCanvas& canvas, const TState& s) {
+    const TStatusLine& line = s.Status;
+    if (line.Rows == 0) return;
+    canvas.SetBrushStyle(TBrushStyle::bsClear);
+    canvas.SetFontColor(clStatus);
+    int64_t y = line.Top;
+    if (line.Rows == 1 && line.InParts) {
         const auto shifted = [&](int64_t at, std::string_view text) {
             canvas.TextOutShifted(StatusLeft + at / 64, y, static_cast<int32_t>(at % 64), text);
         };
         canvas.TextOut(StatusLeft, y, line.Head);
-        shifted(head, line.Middle);
-        shifted(head + middle, line.Tail);
+        shifted(line.HeadAdvance, line.Middle);
+        shifted(line.HeadAdvance + line.MiddleAdvance, line.Tail);
         return;
     }
-    ForEachRow(
-        canvas, line.Text, width,
-        [&canvas, &y, rowStep](std::string_view row) {
-            canvas.TextOut(StatusLeft, y, row);
+    if (line.Rows == 1) {
+        canvas.TextOut(StatusLeft, y, line.Text);
+        return;
+    }
+    const int64_t rowStep = ScaledTextLength(canvas, StatusRowStep);
+    for (const TWrappedLine* part : {&line.HeadRows, &line.MiddleRows, &line.TailRows}) {
+        for (const TWrappedLine::TRow& row : part->Rows) {
+            canvas.TextOut(StatusLeft, y, part->RowText(row));
             y += rowStep;
-        },
-        Separator);
+        }
+    }
+}
+
+void PaintStatus(TCanvas& canvas, TState& s) {
+    LayOutStatus(canvas, s);
+    DrawStatus(canvas, s);
 }

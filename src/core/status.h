@@ -4,6 +4,7 @@
 #include <string>
 
 #include "color.h"
+#include "wrap.h"
 
 class TCanvas;
 struct TState;
@@ -47,6 +48,19 @@ struct TStatusLine {
     std::string Middle;
     std::string Tail;
     std::string Text;
+    // Where the last layout put the line (LayOutStatus): the top of its first row (the bottom
+    // of the free surface while it is hidden or has no room), its rows (0: not drawn), and
+    // whether it is one row drawn in parts, with the parts' advances.
+    int64_t Top = 0;
+    int64_t Rows = 0;
+    bool InParts = false;
+    int64_t HeadAdvance = -1;
+    int64_t MiddleAdvance = -1;
+    // A line too long for one row wraps its head, its day count (or date) and its tail each
+    // on rows of their own, so a passing day lays out the middle alone.
+    TWrappedLine HeadRows;
+    TWrappedLine MiddleRows;
+    TWrappedLine TailRows;
 };
 
 TStatusKey StatusKeyOf(const TState& s);
@@ -56,5 +70,11 @@ std::string StatusText(const TState& s);
 int64_t WholeDays(double days);
 // "uplynul 1 den", "uplynuly 2 dny", "uplynulo 5 dní": verb and noun agree with the number.
 std::string ElapsedText(int64_t days);
-// Draws the status line while it is shown, rebuilding its text if the state moved on.
+// Rebuilds the text if the state moved on and lays the line out at the bottom of the free
+// surface (clear of the page's controls). A line that would need more than half of the
+// surface's height is not drawn: nothing of it would be readable, and the message needs room.
+void LayOutStatus(TCanvas& canvas, TState& s);
+// Draws the line as LayOutStatus laid it out.
+void DrawStatus(TCanvas& canvas, const TState& s);
+// Both.
 void PaintStatus(TCanvas& canvas, TState& s);

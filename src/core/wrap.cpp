@@ -69,3 +69,33 @@ int64_t RowCount(const TCanvas& canvas, std::string_view line, int64_t width,
         canvas, line, width, [&rows](std::string_view) { ++rows; }, breakAt);
     return rows;
 }
+
+void WrapLine(TWrappedLine& wrapped, const TCanvas& canvas, std::string_view line, int64_t width,
+              size_t limit, std::string_view breakAt) {
+    const double scale = canvas.TextScale();
+    const int64_t height = canvas.TextHeight();
+    if (wrapped.Width == width && wrapped.Scale == scale && wrapped.Height == height &&
+        wrapped.Limit == limit && wrapped.BreakAt == breakAt && wrapped.Text == line)
+        return;
+    wrapped.Text.assign(line);
+    wrapped.BreakAt.assign(breakAt);
+    wrapped.Width = width;
+    wrapped.Scale = scale;
+    wrapped.Height = height;
+    wrapped.Limit = limit;
+    wrapped.Rows.clear();
+    wrapped.Complete = true;
+    ++wrapped.Layouts;
+    const std::string_view text = wrapped.Text;
+    std::string_view rest = text;
+    for (;;) {
+        if (wrapped.Rows.size() >= limit) {
+            wrapped.Complete = false;
+            return;
+        }
+        const size_t length = RowLength(canvas, rest, width, breakAt);
+        wrapped.Rows.push_back({static_cast<size_t>(rest.data() - text.data()), length});
+        rest = AfterBreak(rest.substr(length), breakAt);
+        if (rest.empty()) return;
+    }
+}

@@ -410,5 +410,27 @@ if [ -n "$wid" ]; then
 fi
 check "xdotool windowclose ends the program with status 0 (status $status)" [ "$status" = 0 ]
 
+# ---- a session bus that takes the connection and never answers: the window still appears
+
+python3 -c '
+import os, socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+s.listen(16)
+held = []
+while True:
+    held.append(s.accept()[0])
+' "$work/silent-bus" &
+pids+=("$!")
+for _ in $(seq 50); do [ -S "$work/silent-bus" ] && break; sleep 0.1; done
+DBUS_SESSION_BUS_ADDRESS="unix:path=$work/silent-bus" "$prog" >"$work/orbitrax3.log" 2>&1 &
+app=$!
+pids+=("$app")
+wid=$(timeout 20 xdotool search --sync --onlyvisible --pid $app 2>/dev/null | head -n 1)
+check "a silent session bus: the window appears" [ -n "$wid" ]
+check "a silent session bus: one Czech line says so" \
+    grep -q '^orbitrax: sběrnice D-Bus sezení (DBUS_SESSION_BUS_ADDRESS) neodpovídá' "$work/orbitrax3.log"
+kill $app 2>/dev/null
+
 echo "e2e: $failures failed, $(since_start) s after the window appeared"
 [ $failures -eq 0 ]

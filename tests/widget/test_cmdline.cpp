@@ -37,6 +37,8 @@ private slots:
     void styleSheet();
     void printable_data();
     void printable();
+    void quoted_data();
+    void quoted();
 };
 
 void TestCmdLine::parse_data() {
@@ -103,11 +105,17 @@ void TestCmdLine::parse_data() {
         << ""
         << ""
         << "";
-    QTest::newRow("empty value after =")
-        << QStringList{"--platform="} << run << "orbitrax -platform "
+    // An empty platform or display would be none, and its failure blamed on something else.
+    QTest::newRow("empty platform after =")
+        << QStringList{"--platform="} << error << "orbitrax"
         << ""
         << ""
-        << "";
+        << "orbitrax: volba „-platform“ potřebuje neprázdnou hodnotu (viz orbitrax --help)";
+    QTest::newRow("empty display")
+        << QStringList{"-display", ""} << error << "orbitrax"
+        << ""
+        << ""
+        << "orbitrax: volba „-display“ potřebuje neprázdnou hodnotu (viz orbitrax --help)";
     QTest::newRow("Qt flags") << QStringList{"-reverse", "--nograb", "-widgetcount"} << run
                               << "orbitrax -reverse -nograb -widgetcount"
                               << ""
@@ -327,6 +335,32 @@ void TestCmdLine::printable() {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, shown);
     QCOMPARE(QByteArray::fromStdString(Printable(text.toStdString())), shown);
+}
+
+void TestCmdLine::quoted_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("shown");
+
+    const QByteArray sixtyFour(64, '7');
+    QTest::newRow("short") << QByteArray("2020-13-01") << QByteArray("2020-13-01");
+    QTest::newRow("exactly the limit") << sixtyFour << sixtyFour;
+    QTest::newRow("one over") << sixtyFour + "8" << sixtyFour + "…";
+    QTest::newRow("130 000 digits") << QByteArray(130000, '1') << QByteArray(64, '1') + "…";
+    // Counted in characters, and never cut inside one.
+    QByteArray czech;
+    for (int i = 0; i < 70; ++i) czech += "ž";
+    QByteArray czechCut;
+    for (int i = 0; i < 64; ++i) czechCut += "ž";
+    QTest::newRow("two-byte letters") << czech << czechCut + "…";
+    QTest::newRow("escaped after the cut")
+        << sixtyFour + "\x1b" << sixtyFour + "…";
+    QTest::newRow("escaped before the cut") << QByteArray("\x1b[31m") << QByteArray("\\x1b[31m");
+}
+
+void TestCmdLine::quoted() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, shown);
+    QCOMPARE(QByteArray::fromStdString(Quoted(text.toStdString())), shown);
 }
 
 QTEST_GUILESS_MAIN(TestCmdLine)

@@ -66,6 +66,9 @@ private slots:
     void commandLine_data();
     void commandLine();
     void silentXServerEndsInOneLine();
+    void writeErrorsAreReported_data();
+    void writeErrorsAreReported();
+    void qtWarningsAreEscaped();
     void helpIsTheWindowsHelpInCzech();
     void qtOptionsStartTheWindow();
     void helpKeyHoldsSummaryFifteenSeconds_data();
@@ -165,6 +168,13 @@ void TestExtras::commandLine_data() {
     QTest::newRow("--datum, a date that is none")
         << QStringList{"--datum=1000-01-00"} << none << 2 << "^$"
         << "^orbitrax: neplatné datum „1000-01-00“[^\n]*\n$";
+    // A huge argument is quoted by its start only.
+    QTest::newRow("--datum, 130 000 digits")
+        << QStringList{"--datum", QString(130000, '1')} << none << 2 << "^$"
+        << "^orbitrax: neplatné datum „1{64}…“[^\n]{0,300}\n$";
+    QTest::newRow("empty platform")
+        << QStringList{"-platform", ""} << QStringList{"DISPLAY=:4711"} << 2 << "^$"
+        << "^orbitrax: volba „-platform“ potřebuje neprázdnou hodnotu[^\n]*\n$";
     // Every way the display can be missing or unusable: one line and status 1, no abort.
     QTest::newRow("no display") << QStringList{} << none << 1 << "^$" << oneLineNamingDisplay;
     QTest::newRow("no X server at DISPLAY")
@@ -256,6 +266,51 @@ void TestExtras::silentXServerEndsInOneLine() {
                  .match(err)
                  .hasMatch(),
              qPrintable(err));
+}
+
+void TestExtras::writeErrorsAreReported_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("--version") << QStringList{"--version"};
+    QTest::newRow("--poloha") << QStringList{"--poloha", "2020-12-21"};
+}
+
+// Output to a full disk: one line on stderr and a status that says it failed.
+void TestExtras::writeErrorsAreReported() {
+    QFETCH(QStringList, args);
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(ORBITRAX_BIN), args);
+    QVERIFY2(process.waitForFinished(30000), "the program did not end");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(QRegularExpression("^orbitrax: na standardní výstup nelze zapsat: na zařízení není "
+                                "volné místo\n$")
+                 .match(err)
+                 .hasMatch(),
+             qPrintable(err));
+}
+
+// Qt's own warning quotes the style asked for; the escape sequence in it reaches the terminal
+// escaped, as in the program's own lines.
+void TestExtras::qtWarningsAreEscaped() {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ORBITRAX_BIN),
+                  {QStringLiteral("-style"), QStringLiteral("\x1b[31mnope")});
+    QByteArray err;
+    for (int i = 0; i < 100 && !err.contains("nope"); ++i) {
+        process.waitForReadyRead(100);
+        err += process.readAllStandardError();
+    }
+    process.kill();
+    process.waitForFinished(10000);
+    err += process.readAllStandardError();
+    QVERIFY2(err.contains("\\x1b[31mnope"), err.constData());
+    QVERIFY2(!err.contains('\x1b'), err.constData());
 }
 
 void TestExtras::helpIsTheWindowsHelpInCzech() {
