@@ -3,12 +3,14 @@
 #include "bodies.h"
 #include "ephemeris.h"
 #include "skyframe.h"
+#include "vsop87.h"
 
 // Where the bodies stand seen from the Earth and from a place on it.
 //
 // Index
 //   1. Constants: the astronomical unit, the light time, the Earth and the Moon.
-//   2. Geocentric places: the Earth from the barycentre, the light time, the Moon.
+//   2. Geocentric places: the Earth from the barycentre, Saturn from VSOP87, the light time,
+//      the Moon.
 //   3. From the place: the parallax, altitude and azimuth.
 //   4. The entry points: the bodies, the geocentric place, the horizon, the refraction, the
 //      standard altitudes.
@@ -51,8 +53,21 @@ TVector EarthVector(double jdTt) {
            MoonVectorJ2000(jdTt) * (1.0 / (1.0 + EarthMoonMassRatio));
 }
 
+// Saturn's place in the ecliptic of J2000 from VSOP87, whose ecliptic of the date is turned
+// to the equator of the date, precessed back to J2000 and turned to its ecliptic.
+TVector SaturnVector(double jdTt) {
+    const TEclipticPlace p = SaturnOfDate(jdTt);
+    const double T = (jdTt - J2000Jd) / DaysPerCentury;
+    const TVector equatorOfDate =
+        R1(FromSpherical(p.Longitude, p.Latitude, p.Distance), -NutationAt(T).MeanObliquity);
+    return R1(PrecessFromDate(equatorOfDate, T), ObliquityJ2000);
+}
+
+// Saturn from VSOP87: Standish's elements leave its longitude up to 0.1 degrees off, which the
+// view from the Earth shows whole. The other planets keep the elements of the top view.
 TVector HeliocentricVector(int planet, double jdTt) {
     if (planet == 0) return {};
+    if (planet == PlanetIndexOf(TSkyBody::Saturn)) return SaturnVector(jdTt);
     const TEclipticPlace p = PlanetHeliocentric(planet, jdTt);
     return FromSpherical(p.Longitude, p.Latitude, p.Distance);
 }

@@ -8,7 +8,7 @@
 //
 // Index
 //   1. The nutation and the mean obliquity of the date (Meeus, chapter 22).
-//   2. The precession from J2000 to the date (IAU 1976, Meeus eq. 21.3).
+//   2. The precession from J2000 to the date and back (IAU 1976, Meeus eq. 21.3).
 //   3. The mean sidereal time at Greenwich (IAU 1982, Meeus eq. 12.4).
 
 // ---- 1. Nutation ---------------------------------------------------------------------------
@@ -30,12 +30,29 @@ TNutation NutationAt(double T) {
 
 // ---- 2. Precession -------------------------------------------------------------------------
 
-TVector PrecessToDate(const TVector& v, double T) {
+namespace {
+
+struct TPrecession {
+    double Zeta, Z, Theta;
+};
+
+TPrecession PrecessionAngles(double T) {
     const double T2 = T * T, T3 = T2 * T;
-    const double zeta = (2306.2181 * T + 0.30188 * T2 + 0.017998 * T3) / 3600.0;
-    const double z = (2306.2181 * T + 1.09468 * T2 + 0.018203 * T3) / 3600.0;
-    const double theta = (2004.3109 * T - 0.42665 * T2 - 0.041833 * T3) / 3600.0;
-    return R3(R2(R3(v, -zeta), theta), -z);
+    return {(2306.2181 * T + 0.30188 * T2 + 0.017998 * T3) / 3600.0,
+            (2306.2181 * T + 1.09468 * T2 + 0.018203 * T3) / 3600.0,
+            (2004.3109 * T - 0.42665 * T2 - 0.041833 * T3) / 3600.0};
+}
+
+}  // namespace
+
+TVector PrecessToDate(const TVector& v, double T) {
+    const TPrecession p = PrecessionAngles(T);
+    return R3(R2(R3(v, -p.Zeta), p.Theta), -p.Z);
+}
+
+TVector PrecessFromDate(const TVector& v, double T) {
+    const TPrecession p = PrecessionAngles(T);
+    return R3(R2(R3(v, p.Z), -p.Theta), p.Zeta);
 }
 
 // ---- 3. Sidereal time ----------------------------------------------------------------------

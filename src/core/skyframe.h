@@ -80,6 +80,8 @@ TNutation NutationAt(double T);
 // From the mean equator and equinox of J2000 to those of the date: the precession angles zeta,
 // z and theta of IAU 1976 (Lieske et al. 1977; Meeus eq. 21.3).
 TVector PrecessToDate(const TVector& v, double T);
+// And back, from the mean equator and equinox of the date to those of J2000.
+TVector PrecessFromDate(const TVector& v, double T);
 
 // The mean sidereal time at Greenwich (Meeus eq. 12.4, IAU 1982) in degrees.
 double MeanSiderealTime(double jdUt);
