@@ -243,6 +243,21 @@ TEST(Sky, TheTableIsTabSeparatedWithTheLocalesSeparator) {
               "Obloha – 49.19° s. š., 16.61° v. d., 21. 12. 2020 17:14 místního času");
 }
 
+// The desktop's --obloha, the core under node (the web preset runs this test there too) and the
+// page all give this one table, through the address's date and place texts; Prague's winter
+// time is an hour ahead of UT all day.
+int32_t PragueWinterOffset(double) { return 3600; }
+
+TEST(Sky, TheSkyTableOfAMomentIsTheCommittedOne) {
+    const std::string_view expected =
+#include "sky_table.inc"
+        ;
+    const TSkyTableAnswer answer =
+        SkyTableFor("2020-12-21T17:14", "Brno", 0.0, PragueWinterOffset, ",");
+    EXPECT_TRUE(answer.Ok);
+    EXPECT_EQ(answer.Text, expected);
+}
+
 // The azimuth never reads 360: a body a hair west of north is at 0.
 TEST(Sky, AnAzimuthJustWestOfNorthIsZero) {
     const TPlace tromso = *ParsePlace("Tromsø");

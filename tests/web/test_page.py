@@ -37,6 +37,16 @@ BAD_DATE = ("Neplatné datum: zadejte 21. 12. 2020, 21.12.2020 nebo 2020-12-21, 
             "17:14, od 1. 1. 1000 do 31. 12. 3000")
 # The desktop's "orbitrax --poloha 2020-12-21T17:14" in UT, as the core's test holds it.
 POSITION_TABLE = pathlib.Path(__file__).resolve().parent.parent / "position_table.inc"
+# The desktop's "orbitrax --obloha 2020-12-21T17:14 --misto Brno" in Prague's zone with a
+# decimal comma, as the core's test holds it.
+SKY_TABLE = pathlib.Path(__file__).resolve().parent.parent / "sky_table.inc"
+# The page's sky table for a date and a place, with the browser's decimal separator.
+SKY_TABLE_JS = """
+const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+const separator = parts.find(p => p.type === 'decimal').value;
+return [separator, Module.ccall('web_sky_table', 'string', ['string', 'string', 'number'],
+                                [arguments[0], arguments[1], separator.codePointAt(0)])];
+"""
 ABOUT = "Orbitrax\r© 2026 vývojový tým Orbitrax\rPočítačová grafika – semestrální projekt"
 OUTER_DRIFT = 3.0
 SEED_REFUSED = ("Parametr seed musí být celé číslo od 0 do 4294967295;\r"
@@ -523,6 +533,19 @@ class Page(unittest.TestCase):
                     self.assertLessEqual(abs((angle - expected + 180) % 360 - 180), 0.0051)
         finally:
             self.driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": ""})
+
+    def test_the_sky_table_is_the_desktops_in_the_browsers_zone_and_separator(self):
+        text = SKY_TABLE.read_text(encoding="utf-8")
+        expected = text[text.index('R"(') + 3:text.index(')"')]
+        self.driver.execute_cdp_cmd("Emulation.setTimezoneOverride",
+                                    {"timezoneId": "Europe/Prague"})
+        try:
+            self.load()
+            separator, table = self.driver.execute_script(SKY_TABLE_JS, "2020-12-21T17:14", "Brno")
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": ""})
+        self.assertEqual(separator, ",")  # the Czech browser's
+        self.assertEqual(table, expected)
 
     def test_a_datum_that_is_no_date_is_answered_and_the_start_is_the_present(self):
         for text in ["2020-13-01", "zítra", ""]:
