@@ -56,9 +56,6 @@ TEST(Sky, PlacesAgreeWithTheOracles) {
     TWorst refracted{"refracted altitude above 0 (deg)", 0.2};
     TWorst sweAltitude{"altitude vs swetest (deg)", 0.2}, sweAzimuth{"azimuth vs swetest (deg)", 0.2};
     TWorst elongation{"elongation (deg)", 0.1};
-    // Standish's elements leave Saturn's heliocentric longitude up to 0.1 degrees off over
-    // 1900-2100 even with Jupiter's perturbations; its elongation carries that error whole.
-    TWorst saturnElongation{"Saturn's elongation (deg)", 0.12};
     for (const TSkyOracleRow& row : SkyOracleRows) {
         const TPlace place{row.Place, row.Latitude, row.Longitude};
         const TSkyBody body = SkyBodies[static_cast<size_t>(row.Body)];
@@ -68,13 +65,10 @@ TEST(Sky, PlacesAgreeWithTheOracles) {
         if (row.ApparentAltitude > 0.0) refracted.Add(h.ApparentAltitude - row.ApparentAltitude, row);
         sweAltitude.Add(h.Altitude - row.SweAltitude, row);
         sweAzimuth.Add(AzimuthOnSky(h.Azimuth, row.SweAzimuth, row.SweAltitude), row);
-        if (!IsSun(row) && body != TSkyBody::Saturn)
-            elongation.Add(Elongation(body, row.JdUt).Degrees - row.Elongation, row);
-        if (body == TSkyBody::Saturn)
-            saturnElongation.Add(Elongation(body, row.JdUt).Degrees - row.Elongation, row);
+        if (!IsSun(row)) elongation.Add(Elongation(body, row.JdUt).Degrees - row.Elongation, row);
     }
     for (const TWorst* w : {&sunAltitude, &sunAzimuth, &altitude, &azimuth, &refracted,
-                            &sweAltitude, &sweAzimuth, &elongation, &saturnElongation})
+                            &sweAltitude, &sweAzimuth, &elongation})
         w->Check();
 }
 
@@ -82,14 +76,12 @@ TEST(Sky, PlacesAgreeWithTheOracles) {
 // midnight and the other a minute after is the same event.
 TEST(Sky, RisingAndSettingAgreeWithTheOracle) {
     TWorst sun{"Sun rise/transit/set (min)", 1.0}, others{"Moon, planets rise/transit/set (min)", 2.0};
-    TWorst saturn{"Saturn rise/transit/set (min)", 2.5};
     int compared = 0;
     for (const TSkyOracleRow& row : SkyOracleRows) {
         const TPlace place{row.Place, row.Latitude, row.Longitude};
         const TSkyBody body = SkyBodies[static_cast<size_t>(row.Body)];
         const TRiseSet r = RiseTransitSet(body, row.JdUt, place, ZeroUtcOffset);
-        // The same Saturn, low over Tromsø's horizon, rises and sets a little later or earlier.
-        TWorst& worst = IsSun(row) ? sun : body == TSkyBody::Saturn ? saturn : others;
+        TWorst& worst = IsSun(row) ? sun : others;
         const double start = std::floor(row.JdUt - 0.5) + 0.5;
         auto nearMidnight = [&](double jd) {
             return std::fabs(jd - start) < 3.0 / 1440.0 || std::fabs(jd - start - 1.0) < 3.0 / 1440.0;
@@ -116,7 +108,6 @@ TEST(Sky, RisingAndSettingAgreeWithTheOracle) {
     std::printf("  %d events compared\n", compared);
     sun.Check();
     others.Check();
-    saturn.Check();
 }
 
 TEST(Sky, MoonPhasesAgreeWithTheOracle) {
@@ -250,6 +241,21 @@ TEST(Sky, TheTableIsTabSeparatedWithTheLocalesSeparator) {
     const std::string free = SkyTable(jd, *ParsePlace("49.19,16.61"), ZeroUtcOffset, ".");
     EXPECT_EQ(free.substr(0, free.find('\n')),
               "Obloha – 49.19° s. š., 16.61° v. d., 21. 12. 2020 17:14 místního času");
+}
+
+// The desktop's --obloha, the core under node (the web preset runs this test there too) and the
+// page all give this one table, through the address's date and place texts; Prague's winter
+// time is an hour ahead of UT all day.
+int32_t PragueWinterOffset(double) { return 3600; }
+
+TEST(Sky, TheSkyTableOfAMomentIsTheCommittedOne) {
+    const std::string_view expected =
+#include "sky_table.inc"
+        ;
+    const TSkyTableAnswer answer =
+        SkyTableFor("2020-12-21T17:14", "Brno", 0.0, PragueWinterOffset, ",");
+    EXPECT_TRUE(answer.Ok);
+    EXPECT_EQ(answer.Text, expected);
 }
 
 // The azimuth never reads 360: a body a hair west of north is at 0.

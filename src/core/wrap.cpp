@@ -1,6 +1,7 @@
 #include "wrap.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -13,7 +14,8 @@ constexpr int64_t MaxAdvancePerByte = 12;
 bool Fits(const TCanvas& canvas, std::string_view line, size_t length, int64_t width) {
     // Measuring a line costs about as much as drawing it: a line that cannot reach the width
     // is not measured, so a wide surface measures nothing it did not measure before.
-    const auto bytes = static_cast<int64_t>(std::min<size_t>(length, size_t{1} << 40));
+    // The bound is 64-bit: a size_t of 32 bits (WebAssembly) cannot be shifted by 40.
+    const auto bytes = static_cast<int64_t>(std::min<uint64_t>(length, uint64_t{1} << 40));
     if (ScaledTextLength(canvas, MaxAdvancePerByte * bytes) <= width) return true;
     return canvas.TextWidth(line.substr(0, length)) <= width;
 }

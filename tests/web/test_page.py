@@ -40,6 +40,16 @@ POSITION_TABLE = pathlib.Path(__file__).resolve().parent.parent / "position_tabl
 # The version is the project's, which CTest passes on.
 ABOUT = ("Orbitrax\r© 2026 vývojový tým Orbitrax, verze " + os.environ.get("ORBITRAX_VERSION", "?")
          + "\rPočítačová grafika – semestrální projekt")
+# The desktop's "orbitrax --obloha 2020-12-21T17:14 --misto Brno" in Prague's zone with a
+# decimal comma, as the core's test holds it.
+SKY_TABLE = pathlib.Path(__file__).resolve().parent.parent / "sky_table.inc"
+# The page's sky table for a date and a place, with the browser's decimal separator.
+SKY_TABLE_JS = """
+const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+const separator = parts.find(p => p.type === 'decimal').value;
+return [separator, Module.ccall('web_sky_table', 'string', ['string', 'string', 'string'],
+                                [arguments[0], arguments[1], separator])];
+"""
 OUTER_DRIFT = 3.0
 SEED_REFUSED = ("Parametr seed musí být celé číslo od 0 do 4294967295;\r"
                 "tělesa začínají v náhodných polohách.")
@@ -530,6 +540,19 @@ class Page(unittest.TestCase):
                     self.assertLessEqual(abs((angle - expected + 180) % 360 - 180), 0.0051)
         finally:
             self.driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": ""})
+
+    def test_the_sky_table_is_the_desktops_in_the_browsers_zone_and_separator(self):
+        text = SKY_TABLE.read_text(encoding="utf-8")
+        expected = text[text.index('R"(') + 3:text.index(')"')]
+        self.driver.execute_cdp_cmd("Emulation.setTimezoneOverride",
+                                    {"timezoneId": "Europe/Prague"})
+        try:
+            self.load()
+            separator, table = self.driver.execute_script(SKY_TABLE_JS, "2020-12-21T17:14", "Brno")
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": ""})
+        self.assertEqual(separator, ",")  # the Czech browser's
+        self.assertEqual(table, expected)
 
     def test_a_datum_that_is_no_date_is_answered_and_the_start_is_the_present(self):
         for text in ["2020-13-01", "zítra", ""]:

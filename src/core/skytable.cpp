@@ -1,0 +1,85 @@
+#include <cmath>
+
+#include "datemode.h"
+#include "format.h"
+#include "sky.h"
+
+// The sky table of "orbitrax --obloha" and of the page: a header with the place and the
+// moment, then one tab-separated line a body, from the entry points of sky.h.
+
+namespace {
+
+constexpr std::string_view TitlePrefix = "Obloha – ";
+constexpr std::string_view TableColumns =
+    "těleso\tvýška\tazimut\tvýchod\tkulminace\tzápad\telongace\tviditelnost\n";
+constexpr std::string_view LocalTimeText = " místního času";
+constexpr std::string_view NoTime = "—";
+
+std::string TimeText(const std::optional<double>& jdUt, TUtcOffset offset) {
+    if (!jdUt) return std::string(NoTime);
+    const TCivil c = LocalCivil(*jdUt, offset);
+    std::string s;
+    s.push_back(static_cast<char>('0' + c.Hour / 10));
+    s.push_back(static_cast<char>('0' + c.Hour % 10));
+    s.push_back(':');
+    s.push_back(static_cast<char>('0' + c.Minute / 10));
+    s.push_back(static_cast<char>('0' + c.Minute % 10));
+    return s;
+}
+
+// One decimal; an azimuth that rounds up to 360 is 0.
+std::string AngleText(double degrees, std::string_view separator, bool wraps) {
+    double rounded = std::round(degrees * 10.0) / 10.0;
+    if (wraps && rounded >= 360.0) rounded = 0.0;
+    return FloatToStrF(rounded, 1, separator);
+}
+
+}  // namespace
+
+std::string SkyTitle(const TPlace& place) { return std::string(TitlePrefix) + place.Name; }
+
+std::string SkyTable(double jdUt, const TPlace& place, TUtcOffset offset,
+                     std::string_view decimalSeparator) {
+    const std::string coordinates =
+        FormatCoordinates(place.Latitude, place.Longitude, decimalSeparator);
+    // A place given by its coordinates is named by them, here with the locale's separator.
+    std::string out(TitlePrefix);
+    if (place.Name == FormatCoordinates(place.Latitude, place.Longitude, ",")) {
+        out.append(coordinates);
+    } else {
+        out.append(place.Name).append(" (").append(coordinates).append(")");
+    }
+    out.append(", ").append(FormatCivil(LocalCivil(jdUt, offset))).append(LocalTimeText);
+    out.push_back('\n');
+    out.append(TableColumns);
+    const TRiseSet sunDay = RiseTransitSet(TSkyBody::Sun, jdUt, place, offset);
+    for (TSkyBody body : SkyBodies) {
+        const THorizontal h = Horizontal(body, jdUt, place);
+        const TRiseSet r =
+            body == TSkyBody::Sun ? sunDay : RiseTransitSet(body, jdUt, place, offset);
+        out.append(SkyBodyName(body)).push_back('\t');
+        out.append(AngleText(h.ApparentAltitude, decimalSeparator, false)).push_back('\t');
+        out.append(AngleText(h.Azimuth, decimalSeparator, true)).push_back('\t');
+        out.append(TimeText(r.Rise, offset)).push_back('\t');
+        out.append(TimeText(r.Transit, offset)).push_back('\t');
+        out.append(TimeText(r.Set, offset)).push_back('\t');
+        if (body == TSkyBody::Sun) {
+            out.append(NoTime);
+        } else {
+            out.append(AngleText(Elongation(body, jdUt).Degrees, decimalSeparator, false));
+        }
+        out.push_back('\t');
+        out.append(VisibilityOfDay(body, jdUt, place, sunDay, r.Day)).push_back('\n');
+    }
+    return out;
+}
+
+TSkyTableAnswer SkyTableFor(std::string_view date, std::string_view place, double nowJdUt,
+                            TUtcOffset offset, std::string_view decimalSeparator) {
+    const std::optional<double> jdUt =
+        date.empty() ? std::optional<double>(nowJdUt) : ParseDateArgument(date, offset);
+    if (!jdUt) return {std::string(BadDateText) + "\n", false};
+    const std::optional<TPlace> where = place.empty() ? DefaultPlace() : ParsePlace(place);
+    if (!where) return {std::string(BadPlaceText) + "\n", false};
+    return {SkyTable(*jdUt, *where, offset, decimalSeparator), true};
+}

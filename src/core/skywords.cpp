@@ -1,0 +1,171 @@
+#include "skyframe.h"
+
+// How a body stands to the Sun and what that means for the eye: the elongation, the Moon's
+// phase and its next new and full moon, and the visibility in words.
+//
+// Index
+//   1. Texts: the phases, the state of the day, the visibility.
+//   2. The Moon's phase: its offset from a phase angle, solved by Newton's method, and named.
+//   3. The entry points.
+
+namespace {
+
+// ---- 1. Texts ------------------------------------------------------------------------------
+
+// The principal phases are named for a day on either side (12 degrees of elongation), the
+// rest in between by the lit side's growth.
+constexpr std::string_view NewMoonText = "nov";
+constexpr std::string_view WaxingCrescentText = "dorůstající srpek";
+constexpr std::string_view FirstQuarterText = "první čtvrť";
+constexpr std::string_view WaxingGibbousText = "dorůstající měsíc";
+constexpr std::string_view FullMoonText = "úplněk";
+constexpr std::string_view WaningGibbousText = "couvající měsíc";
+constexpr std::string_view LastQuarterText = "poslední čtvrť";
+constexpr std::string_view WaningCrescentText = "couvající srpek";
+
+constexpr std::string_view DayText = "den";
+constexpr std::string_view CivilTwilightText = "občanský soumrak";
+constexpr std::string_view NauticalTwilightText = "nautický soumrak";
+constexpr std::string_view AstronomicalTwilightText = "astronomický soumrak";
+constexpr std::string_view NightText = "noc";
+constexpr std::string_view PolarDayText = "polární den";
+constexpr std::string_view PolarNightText = "polární noc";
+
+constexpr std::string_view NearSunText = "blízko Slunce, není vidět";
+constexpr std::string_view BelowHorizonText = "celý den pod obzorem";
+constexpr std::string_view PolarDayHiddenText = "polární den, není vidět";
+constexpr std::string_view AllNightText = "celou noc";
+constexpr std::string_view EveningText = "večer na západě";
+constexpr std::string_view EveningNightText = "večer a v první polovině noci";
+constexpr std::string_view NightMorningText = "ve druhé polovině noci a ráno";
+constexpr std::string_view MorningText = "ráno na východě";
+constexpr std::string_view TelescopeText = ", dalekohledem";
+
+// ---- 2. The Moon's phase -------------------------------------------------------------------
+
+// The Moon's and the Sun's apparent longitudes' difference less `angle`, in (-180, 180].
+double PhaseOffset(double jdUt, double angle) {
+    return Wrap180(Geocentric(TSkyBody::Moon, jdUt).Longitude -
+                   Geocentric(TSkyBody::Sun, jdUt).Longitude - angle);
+}
+
+// The mean synodic month (Meeus, chapter 49) and the elongation's mean daily growth.
+constexpr double SynodicMonth = 29.530588861;
+constexpr double SynodicRate = 360.0 / SynodicMonth;
+
+// The moment near `guess` when the offset is zero, by Newton's method with the rate measured
+// over an hour.
+double SolvePhase(double guess, double angle) {
+    double t = guess;
+    for (int i = 0; i < 8; ++i) {
+        const double f = PhaseOffset(t, angle);
+        const double rate = Wrap180(PhaseOffset(t + 1.0 / 24.0, angle) - f) * 24.0;
+        const double step = f / (rate > 1.0 ? rate : SynodicRate);
+        t -= step;
+        if (std::fabs(step) < 1e-6) break;
+    }
+    return t;
+}
+
+std::string_view PhaseName(double elongation) {
+    constexpr double Margin = 12.0;
+    const double e = Wrap360(elongation);
+    if (e < Margin || e >= 360.0 - Margin) return NewMoonText;
+    if (e < 90.0 - Margin) return WaxingCrescentText;
+    if (e < 90.0 + Margin) return FirstQuarterText;
+    if (e < 180.0 - Margin) return WaxingGibbousText;
+    if (e < 180.0 + Margin) return FullMoonText;
+    if (e < 270.0 - Margin) return WaningGibbousText;
+    if (e < 270.0 + Margin) return LastQuarterText;
+    return WaningCrescentText;
+}
+
+}  // namespace
+
+// ---- 3. Entry points -----------------------------------------------------------------------
+
+TElongation Elongation(TSkyBody body, double jdUt) {
+    const TGeocentric sun = Geocentric(TSkyBody::Sun, jdUt);
+    const TGeocentric g = Geocentric(body, jdUt);
+    const TVector a = FromSpherical(sun.RightAscension, sun.Declination, 1.0);
+    const TVector b = FromSpherical(g.RightAscension, g.Declination, 1.0);
+    const double c = a.X * b.X + a.Y * b.Y + a.Z * b.Z;
+    const TVector cross{a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
+    TElongation e;
+    e.Degrees = Atan2D(cross.Length(), c);
+    e.East = Wrap180(g.Longitude - sun.Longitude) > 0.0;
+    return e;
+}
+
+double NextLunarPhase(double jdUt, double angle) {
+    const double ahead = Wrap360(-PhaseOffset(jdUt, angle));
+    double t = SolvePhase(jdUt + ahead / SynodicRate, angle);
+    // A guess a few hours off may fall to the phase just passed.
+    if (t <= jdUt) t = SolvePhase(t + SynodicMonth, angle);
+    return t;
+}
+
+TMoonPhase MoonPhase(double jdUt) {
+    TMoonPhase p;
+    const TGeocentric sun = Geocentric(TSkyBody::Sun, jdUt);
+    const TGeocentric moon = Geocentric(TSkyBody::Moon, jdUt);
+    const double psi = Elongation(TSkyBody::Moon, jdUt).Degrees;
+    // The phase angle at the Moon from the elongation and the distances (Meeus eq. 48.3).
+    const double i =
+        Atan2D(sun.DistanceAu * SinD(psi), moon.DistanceAu - sun.DistanceAu * CosD(psi));
+    p.LitFraction = (1.0 + CosD(i)) / 2.0;
+    const double elongation = Wrap360(moon.Longitude - sun.Longitude);
+    p.Name = PhaseName(elongation);
+    double lastNew = SolvePhase(jdUt - elongation / SynodicRate, 0.0);
+    if (lastNew > jdUt) lastNew = SolvePhase(lastNew - SynodicMonth, 0.0);
+    p.AgeDays = jdUt - lastNew;
+    p.NextNewMoon = NextLunarPhase(jdUt, 0.0);
+    p.NextFullMoon = NextLunarPhase(jdUt, 180.0);
+    return p;
+}
+
+std::string Visibility(TSkyBody body, double jdUt, const TPlace& place, TUtcOffset offset) {
+    return VisibilityOfDay(body, jdUt, place, RiseTransitSet(TSkyBody::Sun, jdUt, place, offset),
+                           RiseTransitSet(body, jdUt, place, offset).Day);
+}
+
+std::string VisibilityOfDay(TSkyBody body, double jdUt, const TPlace& place, const TRiseSet& sunDay,
+                            TSkyDay bodyDay) {
+    if (body == TSkyBody::Sun) {
+        if (sunDay.Day == TSkyDay::AlwaysUp) return std::string(PolarDayText);
+        if (sunDay.Day == TSkyDay::NeverUp) return std::string(PolarNightText);
+        const double h = Horizontal(body, jdUt, place).Altitude;
+        // The twilights end with the Sun's centre at 6, 12 and 18 degrees below the horizon.
+        if (h >= StandardAltitude(body, jdUt)) return std::string(DayText);
+        if (h >= -6.0) return std::string(CivilTwilightText);
+        if (h >= -12.0) return std::string(NauticalTwilightText);
+        if (h >= -18.0) return std::string(AstronomicalTwilightText);
+        return std::string(NightText);
+    }
+    const TElongation e = Elongation(body, jdUt);
+    // Mercury, Venus and the thin Moon show in a bright twilight 10 degrees from the Sun; the
+    // outer planets need a darker one.
+    const double nearSun =
+        body == TSkyBody::Moon || body == TSkyBody::Mercury || body == TSkyBody::Venus ? 10.0
+                                                                                       : 15.0;
+    std::string_view words;
+    if (e.Degrees < nearSun) {
+        words = NearSunText;
+    } else if (bodyDay == TSkyDay::NeverUp) {
+        words = BelowHorizonText;
+    } else if (sunDay.Day == TSkyDay::AlwaysUp && body != TSkyBody::Moon) {
+        words = PolarDayHiddenText;
+    } else if (e.Degrees >= 150.0) {
+        words = AllNightText;
+    } else if (e.East) {
+        words = e.Degrees < 90.0 ? EveningText : EveningNightText;
+    } else {
+        words = e.Degrees < 90.0 ? MorningText : NightMorningText;
+    }
+    std::string out(words);
+    // Uranus is at the limit of the eye in a dark sky; Neptune and Pluto are beyond it.
+    if (words != NearSunText && words != BelowHorizonText && words != PolarDayHiddenText &&
+        (body == TSkyBody::Uranus || body == TSkyBody::Neptune || body == TSkyBody::Pluto))
+        out += TelescopeText;
+    return out;
+}
