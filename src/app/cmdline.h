@@ -21,6 +21,8 @@ struct TCommandLine {
     // The moment of --datum, or of --poloha, as given (a date that ParseCivil takes); empty for
     // the present (--poloha) or the schematic start (Run).
     std::string date;
+    // --vychozi: start from the default choices, which replace the remembered ones.
+    bool defaults = false;
 };
 
 // The help wins wherever it stands, then the version, then the first error, then --poloha. Qt's

@@ -12,6 +12,7 @@
 #include "textcache.h"
 
 class QMenu;
+class QSettings;
 class QTimer;
 class TfrmSystem;
 
@@ -51,6 +52,10 @@ public:
     void setPictureFolder(const QString& folder) { pictureFolder_ = folder; }
     // Saves the surface as it is shown into a new PNG file and posts where it went, or why not.
     void savePicture();
+    // Keeps the user's choices in `settings` (which outlives the window) from now on: the
+    // remembered ones are applied first, or with `fromDefaults` the defaults replace them.
+    // Without it the window remembers nothing.
+    void rememberChoices(QSettings* settings, bool fromDefaults);
 
     TState& state() { return presenter_.State(); }
     const TState& state() const { return presenter_.State(); }
@@ -86,6 +91,7 @@ private:
     void LogMessage(const std::string& text) override;
     // The menu of commands (commands.h) at (x, y) of the surface.
     void OpenMenu(int32_t x, int32_t y) override;
+    void SaveChoices(const std::string& text) override;
     // The message and the status line as the window's accessible description, so a screen
     // reader reads what the surface shows.
     void describe();
@@ -100,6 +106,7 @@ private:
     TPresenter presenter_;
     QTimer* wake_ = nullptr;
     QString pictureFolder_;
+    QSettings* settings_ = nullptr;
     std::vector<TPixelRect> region_;
     bool fpsLog_ = false;
     uint64_t framesLogged_ = 0;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "bodies.h"
+#include "datemode.h"
 #include "form.h"
 #include "state.h"
 
@@ -15,7 +16,9 @@ TTickResult TickFrame(TFrameLoop& loop, TState& s, TTime now) {
     return MayRest(s, now) ? TTickResult::Rest : TTickResult::Skip;
 }
 
-bool MayRest(const TState& s, TTime now) { return TickDays(s) == 0.0 && !InfoIsLive(s.Info, now); }
+bool MayRest(const TState& s, TTime now) {
+    return TickDays(s) == 0.0 && !RealTimeRunning(s) && !InfoIsLive(s.Info, now);
+}
 
 bool RefreshFrame(TFrameLoop& loop, TState& s, TTime now) {
     StepBodies(s, s.Planets, s.Moons, 0.0);

@@ -425,6 +425,7 @@ Module.orbitrax = (function () {
     const seed = startSeed();
     Module._web_start(seed.seed, size[0], size[1], screen[0], screen[1], decimalSeparator(),
                       seed.refused ? 1 : 0);
+    Module.orbitraxChoices.restore();
     startDate();
     listen();
   }

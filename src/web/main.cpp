@@ -43,6 +43,9 @@ EM_JS(void, JsOpenMenu, (int32_t x, int32_t y), {
 // clang-format on
 EM_JS(void, JsSavePicture, (const char* name),
       { Module.orbitrax.savePicture(UTF8ToString(name)); });
+// The user's choices for the next visit (choices.js keeps them in the page's local storage).
+EM_JS(void, JsSaveChoices, (const char* text),
+      { Module.orbitraxChoices.save(UTF8ToString(text)); });
 // Words for screen readers: every new message.
 EM_JS(void, JsAnnounce, (const char* text), { Module.orbitrax.announce(UTF8ToString(text)); });
 // The extent of a line of text in the page's font: left, top, right, bottom.
@@ -98,6 +101,7 @@ public:
     }
     // A right click without movement, the Menu key, Shift+F10: the page's menu panel.
     void OpenMenu(int32_t x, int32_t y) override { JsOpenMenu(x, y); }
+    void SaveChoices(const std::string& text) override { JsSaveChoices(text.c_str()); }
 
     bool tickActive = false;
     int32_t tickInterval = 0;
@@ -129,7 +133,8 @@ struct TWebApp {
     TPresenter presenter{host, MeasureWebText, WebOptions()};
     TWebCommands commands;
     std::string probe;
-    std::string dateText;  // of the address's ?datum=
+    std::string dateText;     // of the address's ?datum=
+    std::string choicesText;  // as the page kept them
     std::string commandList;
 };
 
@@ -229,6 +234,23 @@ EMSCRIPTEN_KEEPALIVE char* web_date_text(int32_t length) {
 // the date mode starts at the present.
 EMSCRIPTEN_KEEPALIVE int32_t web_start_date() {
     return app->presenter.StartDate(app->dateText, TClock::now()) ? 1 : 0;
+}
+
+// Room for the choices the page kept from an earlier visit, which it writes there for
+// web_restore_choices.
+EMSCRIPTEN_KEEPALIVE char* web_choices_text(int32_t length) {
+    app->choicesText.assign(static_cast<size_t>(std::max(length, 0)), '\0');
+    return app->choicesText.data();
+}
+
+// Called after web_start, before the first paint: the kept choices apply, or with ?vychozi
+// the defaults replace them.
+EMSCRIPTEN_KEEPALIVE void web_restore_choices(int32_t fromDefaults) {
+    if (fromDefaults != 0) {
+        app->presenter.ForgetChoices();
+    } else {
+        app->presenter.RestoreChoices(app->choicesText, TClock::now());
+    }
 }
 
 // A new size of the canvas: its backing store is new and blank, so the frame is painted anew
