@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "datemode.h"
 #include "form.h"
 #include "frame.h"
 #include "frmsystem.h"
@@ -76,6 +77,21 @@ void BM_StepBodies(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StepBodies);
+
+// A tick in the date mode's real time: the moment moves by the clock and every body is placed
+// for it from the ephemeris, 20 times a second at the start's interval.
+void BM_StepRealTime(benchmark::State& state) {
+    TState s = NormalState(Sizes[0]);
+    ToggleRealTime(s, Start);
+    TTime now = Start;
+    for (auto _ : state) {
+        now += std::chrono::milliseconds(50);
+        StepFrame(s, now);
+        benchmark::DoNotOptimize(s.Planets);
+        benchmark::DoNotOptimize(s.Moons);
+    }
+}
+BENCHMARK(BM_StepRealTime);
 
 void BM_FrameKey(benchmark::State& state) {
     TState s = NormalState(Sizes[0]);

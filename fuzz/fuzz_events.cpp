@@ -526,6 +526,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         [[fallthrough]];
                     case 0:
                         p.Key(KeyOf(VK_RETURN, U'\r', 0), w.now);
+                        // A refused date stays in the entry for correction: closed here, so
+                        // the keys that follow go on reaching the commands.
+                        if (p.State().Date.Entry.Open) p.Key(KeyOf(VK_ESCAPE, 27, 0), w.now);
                         break;
                     default:
                         p.Key(KeyOf(VK_ESCAPE, 27, 0), w.now);

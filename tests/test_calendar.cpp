@@ -176,4 +176,42 @@ TEST(Calendar, DateTextsAcceptedAndRefused) {
     }
 }
 
+// A refused date says what is wrong with it, in the voice of the message corner.
+TEST(Calendar, ARefusedDateSaysWhy) {
+    struct Case {
+        const char* text;
+        std::string_view why;
+    };
+    constexpr int32_t Present = 2026;
+    const Case cases[] = {
+        {"29. 2. 1900", "1900 nebyl přestupný rok"},
+        {"2100-02-29", "2100 nebude přestupný rok"},
+        {"29. 2. 2026", "2026 není přestupný rok"},
+        {"30. 2. 2024", "únor 2024 má 29 dní"},
+        {"31.2.2021", "únor 2021 má 28 dní"},
+        {"31. 4. 2021", "duben má 30 dní"},
+        {"31. 9. 2021 12:00", "září má 30 dní"},
+        {"32. 1. 2021", "leden má 31 dní"},
+        {"21. 13. 2020", "měsíc 13 neexistuje"},
+        {"2020-00-10", "měsíc 0 neexistuje"},
+        {"0. 1. 2021", "den 0 neexistuje"},
+        {"21. 12. 2020 24:00", "hodina 24 neexistuje"},
+        {"2020-12-21T17:60", "minuta 60 neexistuje"},
+        {"5. 5. 3001", "mimo rozsah 1. 1. 1000 – 31. 12. 3000"},
+        {"31. 12. 0999 23:59", "mimo rozsah 1. 1. 1000 – 31. 12. 3000"},
+        // A date of no accepted form gets the forms.
+        {"dnes", BadDateText},
+        {"21. 12. 20", BadDateText},
+        {"", BadDateText},
+        // A good one, nothing.
+        {"29. 2. 2000", ""},
+        {"31. 12. 3000 23:59", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DateRefusal(c.text, Present), c.why);
+        EXPECT_EQ(ParseCivil(c.text).has_value(), c.why.empty());
+    }
+}
+
 }  // namespace

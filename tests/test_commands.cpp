@@ -88,6 +88,9 @@ TEST(CommandTable, HelpKeepsItsWording) {
         "    prostřední tažení, kolečko: měřítko · dvojklik: pozastavit a spustit pohyb",
     };
     const std::set<std::string> added = {
+        "    v datu: r reálný čas · o hodinu zpět / vpřed , / . · o den < / >",
+        "    o týden [ / ] · o měsíc { / }",
+        "volby zobrazení se pamatují · nabídka: Výchozí nastavení",
         "Ctrl++ / Ctrl+- / Ctrl+0 písmo větší / menší / výchozí",
         "    pravý klik, klávesa Menu, Shift+F10: nabídka příkazů",
     };
@@ -143,6 +146,11 @@ TEST(CommandTable, EnabledAndLabelFollowTheState) {
         {"smaller from larger", U"", 1, true, "text-smaller", true, "Menší písmo"},
         {"no larger than the largest", U"", 3, true, "text-larger", false, "Větší písmo"},
         {"centres always", U"x", 0, true, "centre-p", true, "Pluto"},
+        {"no steps of the moment without a date", U"", 0, true, "day-on", false, "O den vpřed"},
+        {"steps of the moment in the date mode", U"t", 0, false, "month-back", true,
+         "O měsíc zpět"},
+        {"real time from the schematic motion", U"", 0, true, "real-time", true, "Reálný čas"},
+        {"the defaults always", U"", 0, true, "defaults", true, "Výchozí nastavení"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,6 +173,11 @@ TEST(CommandTable, SwitchesShowWhetherTheyAreOn) {
     EXPECT_EQ(CommandChecked(s, *FindCommand("labels")), TCommandCheck::On);
     EXPECT_EQ(CommandChecked(s, *FindCommand("status")), TCommandCheck::On);
     EXPECT_EQ(CommandChecked(s, *FindCommand("fit")), TCommandCheck::None);
+    EXPECT_EQ(CommandChecked(s, *FindCommand("real-time")), TCommandCheck::Off);
+    Type(s, U"r");
+    EXPECT_EQ(CommandChecked(s, *FindCommand("real-time")), TCommandCheck::On);
+    s.Running = false;  // paused by a double click
+    EXPECT_EQ(CommandChecked(s, *FindCommand("real-time")), TCommandCheck::Off);
 }
 
 // A presenter with a host that only keeps what it was asked.
@@ -204,6 +217,10 @@ TEST(CommandTable, EachCommandActsAsItsKey) {
             byInput.presenter.MouseDoubleClick(TMouseButton::mbLeft, 5, 5, T0 + 1s);
             byInput.presenter.MouseRelease(TMouseButton::mbLeft, 5, 5, T0 + 1s);
             EXPECT_EQ(action, TKeyAction::None);
+        } else if (c.Input == TCommandInput::MenuOnly) {
+            // No key: what it does is its own (the choices' tests).
+            EXPECT_EQ(action, TKeyAction::None);
+            continue;
         } else {
             EXPECT_EQ(action, byInput.presenter.Key(c.Key, T0 + 1s));
         }

@@ -116,8 +116,9 @@ TEST_F(Keyboard, FactsOfPlanetsMoonsAndTheSunWithEitherSeparator) {
         {U"p0", Lines({"Pluto", "Vzdálenost od Slunce: 5927122950 km", "Průměr: 3000 km",
                        "Doba oběhu: 90739,13 dní", "Sklon trajektorie: 17,13°",
                        "Poloha perhélia: 224,42°"})},
-        // The Sun does not move, so it has no period.
-        {U"s0", Lines({"Slunce", "Vzdálenost od Slunce: 0 km", "Průměr: 77362 km",
+        // The Sun does not move, so it has no period; its diameter is the real one, not the
+        // drawing size's.
+        {U"s0", Lines({"Slunce", "Vzdálenost od Slunce: 0 km", "Průměr: 1391400 km",
                        "Doba oběhu: —", "Sklon trajektorie: 0,00°",
                        "Poloha perhélia: 0,00°"})},
     };

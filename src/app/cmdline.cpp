@@ -30,6 +30,8 @@ constexpr char HelpOptions[] =
     "                    2020-12-21 nebo 2020-12-21T17:14 (také 21. 12. 2020 17:14),\n"
     "                    od 1. 1. 1000 do 31. 12. 3000; bez této volby (a bez kláves t, d)\n"
     "                    jsou polohy a rychlosti těles schematické\n"
+    "  --vychozi         začít s výchozím písmem, drahami, popisky a stavovým řádkem\n"
+    "                    místo zapamatovaných\n"
     "  --poloha [DATUM]  bez okna vypsat ekliptikální délky těles (J2000, ve stupních)\n"
     "                    v daný okamžik, bez data teď\n"
     "  --obloha [DATUM]  bez okna vypsat oblohu z místa: výšku a azimut Slunce, Měsíce\n"
@@ -240,6 +242,10 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
             value = name.substr(eq + 1);
             name = name.substr(0, eq);
             hasValue = true;
+        }
+        if (name == "vychozi" && !hasValue) {
+            c.defaults = true;
+            continue;
         }
         if (name == "datum" || name == "poloha" || name == "obloha") {
             const bool poloha = name == "poloha";

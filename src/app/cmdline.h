@@ -27,6 +27,8 @@ struct TCommandLine {
     // The place of --misto as given (a text that ParsePlace takes); empty for the remembered
     // or the default one.
     std::string place;
+    // --vychozi: start from the default choices, which replace the remembered ones.
+    bool defaults = false;
 };
 
 // The help wins wherever it stands, then the version, then the first error, then --poloha,

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSettings>
 #include <QStyleHints>
 #include <QTimer>
 #include <QWheelEvent>
@@ -203,6 +204,31 @@ void TfrmSystem::ToggleFullScreen() { setWindowState(windowState() ^ Qt::WindowF
 void TfrmSystem::Maximize() {
     // Once the paint is over; the resize then re-centres the origin.
     QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMaximized); });
+}
+
+namespace {
+
+// The one entry the choices are kept under, as the core writes them.
+const QString ChoicesKey = QStringLiteral("volby");
+
+}  // namespace
+
+void TfrmSystem::rememberChoices(QSettings* settings, bool fromDefaults) {
+    settings_ = settings;
+    if (settings_ == nullptr) return;
+    if (fromDefaults) {
+        presenter_.ForgetChoices();
+    } else {
+        presenter_.RestoreChoices(settings_->value(ChoicesKey).toString().toStdString(),
+                                  TClock::now());
+    }
+}
+
+void TfrmSystem::SaveChoices(const std::string& text) {
+    if (settings_ == nullptr) return;
+    settings_->setValue(ChoicesKey, QString::fromStdString(text));
+    // At once, so a program that is killed keeps what the user chose.
+    settings_->sync();
 }
 
 void TfrmSystem::LogMessage(const std::string& text) { qCDebug(lcInfo).noquote() << LogLine(text); }

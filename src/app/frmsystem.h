@@ -14,6 +14,7 @@
 #include "textcache.h"
 
 class QMenu;
+class QSettings;
 class QTimer;
 class TfrmSystem;
 
@@ -53,6 +54,10 @@ public:
     void setPictureFolder(const QString& folder) { pictureFolder_ = folder; }
     // Saves the surface as it is shown into a new PNG file and posts where it went, or why not.
     void savePicture();
+    // Keeps the user's choices in `settings` (which outlives the window) from now on: the
+    // remembered ones are applied first, or with `fromDefaults` the defaults replace them.
+    // Without it the window remembers nothing.
+    void rememberChoices(QSettings* settings, bool fromDefaults);
 
     // The place the sky is seen from: --misto, else the one remembered, else Praha.
     void setSkyPlace(const TPlace& place) { skyPlace_ = place; }
@@ -89,6 +94,7 @@ private:
     void OpenMenu(int32_t x, int32_t y) override;
     // The window's accessible description, so a screen reader reads what the surface shows.
     void Describe(const std::string& text) override;
+    void SaveChoices(const std::string& text) override;
 
     // Counts painted frames for ORBITRAX_FPS_LOG: once a second, and the moment of the first.
     void countFrame();
@@ -101,6 +107,7 @@ private:
     QTimer* wake_ = nullptr;
     QString pictureFolder_;
     TPlace skyPlace_ = DefaultPlace();
+    QSettings* settings_ = nullptr;
     std::vector<TPixelRect> region_;
     bool fpsLog_ = false;
     uint64_t framesLogged_ = 0;

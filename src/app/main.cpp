@@ -96,8 +96,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Orbitrax"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orbitrax"));
     QApplication::setApplicationVersion(QString::fromLatin1(Version));
+    // The user's choices, where Qt keeps a user's settings (~/.config/Orbitrax/Orbitrax.conf);
+    // made first, so it outlives the window.
+    QSettings settings(QStringLiteral("Orbitrax"), QStringLiteral("Orbitrax"));
     TfrmSystem frmSystem;
     frmSystem.setSkyPlace(SkyPlace(c.place));
+    frmSystem.rememberChoices(&settings, c.defaults);
     // Before the first paint, so the first frame already shows the real positions.
     if (!c.date.empty()) frmSystem.presenter().StartDate(c.date, TClock::now());
     TWindowDestroyed windowDestroyed(frmSystem);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -190,7 +191,11 @@ std::string FormatCivil(const TCivil& c) {
     return out;
 }
 
-std::optional<TCivil> ParseCivil(std::string_view text) {
+namespace {
+
+// The fields a date text names, read by its form alone: nothing when the text has none of the
+// accepted forms; the fields may still name no day of the calendar.
+std::optional<TCivil> ReadCivil(std::string_view text) {
     size_t pos = 0;
     SkipSpaces(text, pos);
     TCivil c;
@@ -236,6 +241,53 @@ std::optional<TCivil> ParseCivil(std::string_view text) {
         SkipSpaces(text, pos);
     }
     if (pos != text.size()) return std::nullopt;
-    if (!IsValidCivil(c) || Before(c, FirstCivil) || Before(LastCivil, c)) return std::nullopt;
     return c;
+}
+
+constexpr std::string_view MonthNames[] = {"leden",  "únor",   "březen",   "duben",
+                                           "květen", "červen", "červenec", "srpen",
+                                           "září",   "říjen",  "listopad", "prosinec"};
+
+std::string NoSuch(std::string_view field, int32_t value) {
+    return std::string(field) + " " + std::to_string(value) + " neexistuje";
+}
+
+// What is wrong with the fields, or nothing.
+std::string Refusal(const TCivil& c, int32_t presentYear) {
+    if (c.Month < 1 || c.Month > 12) return NoSuch("měsíc", c.Month);
+    if (c.Day < 1) return NoSuch("den", c.Day);
+    if (c.Day > DaysInMonth(c.Year, c.Month)) {
+        if (c.Month == 2 && c.Day == 29) {
+            const std::string_view verb = c.Year < presentYear   ? " nebyl"
+                                          : c.Year > presentYear ? " nebude"
+                                                                 : " není";
+            return std::to_string(c.Year) + std::string(verb) + " přestupný rok";
+        }
+        const std::string length = " má " + std::to_string(DaysInMonth(c.Year, c.Month)) + " dní";
+        // February's length depends on the year, so the year is named.
+        if (c.Month == 2) return "únor " + std::to_string(c.Year) + length;
+        return std::string(MonthNames[c.Month - 1]) + length;
+    }
+    if (c.Hour > 23) return NoSuch("hodina", c.Hour);
+    if (c.Minute > 59) return NoSuch("minuta", c.Minute);
+    if (Before(c, FirstCivil) || Before(LastCivil, c)) {
+        return "mimo rozsah 1. 1. 1000 – 31. 12. 3000";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<TCivil> ParseCivil(std::string_view text) {
+    const std::optional<TCivil> c = ReadCivil(text);
+    if (!c || !IsValidCivil(*c) || Before(*c, FirstCivil) || Before(LastCivil, *c)) {
+        return std::nullopt;
+    }
+    return c;
+}
+
+std::string DateRefusal(std::string_view text, int32_t presentYear) {
+    const std::optional<TCivil> c = ReadCivil(text);
+    if (!c) return std::string(BadDateText);
+    return Refusal(*c, presentYear);
 }

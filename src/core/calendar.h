@@ -67,5 +67,11 @@ void AppendCivil(std::string& out, const TCivil& c);
 // Spaces around the text and after the dots are free. The date has to lie between FirstCivil
 // and LastCivil.
 std::optional<TCivil> ParseCivil(std::string_view text);
-// The one line that answers a refused date text.
+// The one line that answers a date text of none of the accepted forms.
 extern const std::string_view BadDateText;
+// Why a date text is refused, as a line of the message corner, or nothing for a date that
+// ParseCivil takes: BadDateText for a text of no accepted form, else what is wrong with its
+// fields ("měsíc 13 neexistuje", "duben má 30 dní", "1900 nebyl přestupný rok", "mimo rozsah
+// 1. 1. 1000 – 31. 12. 3000"). A 29 February of a common year is told in the tense that the
+// year of the present, `presentYear`, gives it.
+std::string DateRefusal(std::string_view text, int32_t presentYear);

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "choices.h"
+#include "datemode.h"
 #include "format.h"
 #include "keyboard.h"
 #include "lookup.h"
@@ -66,14 +68,25 @@ constexpr TCommand Table[] = {
 
     {"date-now", "Skutečné polohy teď", "t", G::Time, TCommandInput::Key, Char(U't')},
     {"date-entry", "Zadat datum…", "d", G::Time, TCommandInput::Key, Char(U'd')},
+    {"real-time", "Reálný čas", "r", G::Time, TCommandInput::Key, Char(U'r')},
+    {"hour-back", "O hodinu zpět", ",", G::Time, TCommandInput::Key, Char(U',')},
+    {"hour-on", "O hodinu vpřed", ".", G::Time, TCommandInput::Key, Char(U'.')},
+    {"day-back", "O den zpět", "<", G::Time, TCommandInput::Key, Char(U'<')},
+    {"day-on", "O den vpřed", ">", G::Time, TCommandInput::Key, Char(U'>')},
+    {"week-back", "O týden zpět", "[", G::Time, TCommandInput::Key, Char(U'[')},
+    {"week-on", "O týden vpřed", "]", G::Time, TCommandInput::Key, Char(U']')},
+    {"month-back", "O měsíc zpět", "{", G::Time, TCommandInput::Key, Char(U'{')},
+    {"month-on", "O měsíc vpřed", "}", G::Time, TCommandInput::Key, Char(U'}')},
 
     {"save", "Uložit obrázek", "Ctrl+S", G::Other, TCommandInput::Key, CtrlVirtual(VK_S)},
     {"copy", "Zkopírovat zprávu", "Ctrl+C", G::Other, TCommandInput::Key, CtrlVirtual(VK_C)},
     {"help", "Nápověda", "h, ?", G::Other, TCommandInput::Key, Char(U'h')},
     {"about", "O programu", "F1", G::Other, TCommandInput::Key, Virtual(VK_F1)},
+    {"defaults", "Výchozí nastavení", "", G::Other, TCommandInput::MenuOnly, {}},
 };
 
-// The key help. "{id}" stands for the command's shortcut, "{id label}" for its label, and
+// The key help. "{id}" stands for the command's shortcut (its label for a command without
+// one), "{id label}" for its label, and
 // "{first..last}" for the shortcuts of a run of commands, "first–last"; everything else is
 // the help's own wording.
 constexpr std::string_view HelpLayout =
@@ -92,9 +105,13 @@ constexpr std::string_view HelpLayout =
     "{date-now} skutečné polohy teď / zpět schematický pohyb · {date-entry} zadat datum "
     "(21. 12. 2020 17:14)\r"
     "    bez data jsou polohy a rychlosti těles schematické\r"
+    "    v datu: {real-time} reálný čas · o hodinu zpět / vpřed {hour-back} / {hour-on} · "
+    "o den {day-back} / {day-on}\r"
+    "    o týden {week-back} / {week-on} · o měsíc {month-back} / {month-on}\r"
     "{about} o programu · {fullscreen} celá obrazovka\r"
     "{copy} zkopírovat zprávu · {save} uložit obrázek do složky Obrázky\r"
     "{text-larger} / {text-smaller} / {text-normal} písmo větší / menší / výchozí\r"
+    "volby zobrazení se pamatují · nabídka: {defaults}\r"
     "Myš:\r"
     "    klik na těleso: do středu a jeho údaje (na měsíc: jeho planeta a údaje měsíce)\r"
     "    levé tažení: otáčení a délka průmětu · pravé tažení: posun\r"
@@ -137,7 +154,7 @@ THelpLayout LayOutHelp() {
             for (const TCommand* c = &first; c <= &last; ++c) help.Ids.push_back(c->Id);
         } else {
             const TCommand& c = Must(inner);
-            help.Text.append(c.KeyName);
+            help.Text.append(c.KeyName.empty() ? c.Label : c.KeyName);
             help.Ids.push_back(c.Id);
         }
     }
@@ -188,6 +205,11 @@ int32_t FactsNumber(const TCommand& c) {
     return static_cast<int32_t>(c.Key.Character - U'0');
 }
 
+// A step of the moment: back or on by an hour, a day, a week or a month.
+bool IsDateStep(const TCommand& c) {
+    return c.Group == G::Time && (c.Id.ends_with("-back") || c.Id.ends_with("-on"));
+}
+
 int32_t TextSizeStep(const TCommand& c) {
     if (c.Id == "text-larger") return 1;
     if (c.Id == "text-smaller") return -1;
@@ -203,6 +225,7 @@ bool CommandEnabled(const TState& s, const TCommand& c) {
         if (planet < 0) return false;
         return n == 0 || FindMoon(s, s.Planets[static_cast<size_t>(planet)].Name, n) >= 0;
     }
+    if (IsDateStep(c)) return s.Date.On;
     constexpr int32_t Largest = static_cast<int32_t>(std::size(TextScales)) - 1;
     switch (TextSizeStep(c)) {
         case 1:
@@ -236,7 +259,12 @@ TCommandCheck CommandChecked(const TState& s, const TCommand& c) {
     if (c.Id == "orbits") return check(s.ShowOrbits);
     if (c.Id == "labels") return check(s.ShowLabels);
     if (c.Id == "status") return check(s.Status.Shown);
+    if (c.Id == "real-time") return check(RealTimeRunning(s));
     return TCommandCheck::None;
+}
+
+void RunMenuOnly(TState& s, const TCommand& c, TTime now) {
+    if (c.Id == "defaults") RestoreDefaultChoices(s, now);
 }
 
 double TextScaleOf(const TState& s) {

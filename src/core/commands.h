@@ -22,6 +22,7 @@ enum class TCommandGroup { Centre, Facts, Motion, View, Time, Other };
 enum class TCommandInput {
     Key,          // the key in TCommand::Key
     DoubleClick,  // a double click: pauses or resumes the motion
+    MenuOnly,     // no key: the menu's and the page's controls' own (RunMenuOnly)
 };
 
 struct TCommand {
@@ -38,12 +39,17 @@ std::span<const TCommand> Commands();
 // The entry with this id, or nullptr.
 const TCommand* FindCommand(std::string_view id);
 
+// Runs a MenuOnly command.
+void RunMenuOnly(TState& s, const TCommand& c, TTime now);
+
 // Whether the command can do anything in this state: the facts of a body need a followed body
-// and a moon of that number, the text size has its bounds.
+// and a moon of that number, the text size has its bounds, the steps of the date need the date
+// mode.
 bool CommandEnabled(const TState& s, const TCommand& c);
 // The label for this state: "Pozastavit" or "Pokračovat", the followed planet's moons by name.
 std::string CommandLabel(const TState& s, const TCommand& c);
-// A switch that is on or off ("Dráhy", "Popisky", "Stavový řádek"), shown with a check mark.
+// A switch that is on or off ("Dráhy", "Popisky", "Stavový řádek", "Reálný čas"), shown with
+// a check mark.
 enum class TCommandCheck { None, Off, On };
 TCommandCheck CommandChecked(const TState& s, const TCommand& c);
 // The group's name in the menu and in the page's JSON.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "bodies.h"
 #include "ephemeris.h"
+#include "form.h"
 #include "keyboard.h"
 #include "state.h"
 
@@ -26,19 +28,28 @@ void CloseEntry(TState& s) {
     s.Date.Entry.Text.clear();
 }
 
+int32_t PresentYear(const TState& s) { return LocalCivil(s.Date.NowJd(), s.Date.UtcOffset).Year; }
+
 void CommitEntry(TState& s, TTime now) {
-    const std::string text = s.Date.Entry.Text;
-    CloseEntry(s);
+    const std::string& text = s.Date.Entry.Text;
     if (text.find_first_not_of(' ') == std::string::npos) {
+        CloseEntry(s);
         StartDateMode(s, s.Date.NowJd(), now);
         return;
     }
     const std::optional<TCivil> c = ParseCivil(text);
     if (!c) {
-        SetInfo(s.Info, std::string(BadDateText), now);
+        // The text stays for correction, the reason under it until the next key.
+        SetInfo(s.Info, "Datum: " + text + "_" + InfoLineBreak + DateRefusal(text, PresentYear(s)),
+                now, DateEntryLifetime);
         return;
     }
+    CloseEntry(s);
     StartDateMode(s, UtFromLocal(*c, s.Date.UtcOffset), now);
+}
+
+void ShowMoment(TState& s, TTime now) {
+    SetInfo(s.Info, "Skutečné polohy: " + FormatCivil(ShownCivil(s)), now);
 }
 
 }  // namespace
@@ -63,10 +74,14 @@ std::optional<double> ParseDateArgument(std::string_view text, TUtcOffset offset
 
 void StartDateMode(TState& s, double jdUt, TTime now) {
     const TUtcOffset offset = s.Date.UtcOffset;
+    if (!s.Date.On) s.Date.RunningBefore = s.Running;
     s.Date.On = true;
+    // The moment asked for is what the user wants to see: it waits there.
+    s.Running = false;
+    s.Date.RealTime = false;
     s.Date.MomentUt = std::clamp(jdUt, FirstMomentUt(offset), LastMomentUt(offset));
     SetAnglesFromDate(s, s.Date.MomentUt);
-    SetInfo(s.Info, "Skutečné polohy: " + FormatCivil(ShownCivil(s)), now);
+    ShowMoment(s, now);
 }
 
 bool StartDateModeAt(TState& s, std::string_view text, TTime now) {
@@ -78,6 +93,8 @@ bool StartDateModeAt(TState& s, std::string_view text, TTime now) {
 
 void StopDateMode(TState& s, TTime now) {
     s.Date.On = false;
+    s.Date.RealTime = false;
+    s.Running = s.Date.RunningBefore;
     SetInfo(s.Info, "Schematický pohyb", now);
 }
 
@@ -112,6 +129,67 @@ void DateEntryKey(TState& s, uint16_t virtualKey, char32_t character, TTime now)
         text.push_back(static_cast<char>(character));
     }
     ShowEntry(s, now);
+}
+
+bool RealTimeRunning(const TState& s) { return s.Date.On && s.Date.RealTime && s.Running; }
+
+void ToggleRealTime(TState& s, TTime now) {
+    if (RealTimeRunning(s)) {
+        s.Date.RealTime = false;
+        s.Running = false;
+        SetInfo(s.Info, "Reálný čas vypnut: pohyb pozastaven", now);
+        return;
+    }
+    if (!s.Date.On) StartDateMode(s, s.Date.NowJd(), now);
+    s.Date.RealTime = true;
+    s.Date.RealTimeTick.reset();
+    s.Running = true;
+    SetInfo(s.Info, "Reálný čas: " + FormatCivil(ShownCivil(s)), now);
+}
+
+void StepDate(TState& s, TDateStep step, int32_t direction, TTime now) {
+    if (!s.Date.On) return;
+    const int32_t sign = direction < 0 ? -1 : 1;
+    double days = sign / 24.0;
+    if (step != TDateStep::Hour) {
+        // Counted on the local calendar, so the time of day stays through a change of the
+        // zone's offset; the seconds of the moment stay too.
+        const TCivil from = ShownCivil(s);
+        TCivil to = from;
+        if (step == TDateStep::Month) {
+            const int32_t months = from.Year * 12 + (from.Month - 1) + sign;
+            to.Year = months / 12;
+            to.Month = months % 12 + 1;
+            to.Day = std::min(from.Day, DaysInMonth(to.Year, to.Month));
+        } else {
+            const int64_t shift = step == TDateStep::Week ? 7 : 1;
+            const int64_t day = DaysFromCivil(from.Year, from.Month, from.Day) + sign * shift;
+            const TCivil date = CivilFromJd(UnixEpochJd + static_cast<double>(day));
+            to.Year = date.Year;
+            to.Month = date.Month;
+            to.Day = date.Day;
+        }
+        days = UtFromLocal(to, s.Date.UtcOffset) - UtFromLocal(from, s.Date.UtcOffset);
+    }
+    const double next = s.Date.MomentUt + days;
+    const TUtcOffset offset = s.Date.UtcOffset;
+    if (next > LastMomentUt(offset) || next < FirstMomentUt(offset)) {
+        AdvanceDate(s, days, now);  // held at the range's end, which it says
+        return;
+    }
+    s.Date.MomentUt = next;
+    SetAnglesFromDate(s, s.Date.MomentUt);
+    ShowMoment(s, now);
+}
+
+double DateTickDays(TState& s, TTime now) {
+    if (!RealTimeRunning(s)) {
+        s.Date.RealTimeTick.reset();
+        return TickDays(s);
+    }
+    const std::optional<TTime> last = std::exchange(s.Date.RealTimeTick, now);
+    if (!last || now < *last) return 0.0;
+    return std::chrono::duration<double>(now - *last).count() / SecondsPerDay;
 }
 
 void AdvanceDate(TState& s, double days, TTime now) {

@@ -14,8 +14,14 @@ struct TState;
 // The date mode: the bodies stand where they really are at a moment that the ticks move on.
 // Off at start; the bodies then move at their schematic speeds from random angles.
 //
-//   schematic --t, or Enter on a good date--> dated (the moment set, every Angle from it)
-//   dated --t--> schematic (the bodies go on from where they stand)
+//   schematic --t, or Enter on a good date--> dated, paused (the moment set, every Angle from
+//       it; the motion waits there until the user runs it on)
+//   schematic --r--> dated at the present, in real time
+//   dated --t--> schematic (the bodies go on from where they stand, running or paused as they
+//       were before the date mode)
+//   dated --r--> in real time: a tick moves the moment by the wall-clock time since the last
+//   in real time --r--> paused;  --a change of the days per tick--> at that rate
+//   dated --a step key--> the moment an hour, a day, a week or a month on or back
 //   dated --a tick--> the moment moves by the tick's days; past a range end: held there, paused
 //
 // The date entry, in the message corner, over either of them:
@@ -23,7 +29,7 @@ struct TState;
 //   closed --d--> open, empty
 //   open --a character of a date--> open, the character added;  --Backspace--> the last removed
 //   open --Enter, a good date or nothing--> closed, dated at that moment (nothing: now)
-//   open --Enter, anything else--> closed, BadDateText posted, nothing else changed
+//   open --Enter, anything else--> open, the text kept, the reason shown under it
 //   open --Esc or d--> closed, nothing else changed
 //
 // While the entry is open every key goes to it.
@@ -38,6 +44,12 @@ double SystemNowJd();
 struct TDateMode {
     bool On = false;
     double MomentUt = J2000Jd;  // the Julian Date (UT) shown, while On
+    // The moment runs with the wall clock (while the motion runs), whatever the days per tick.
+    bool RealTime = false;
+    // When the last tick in real time came; none after a pause, so a pause is not made up for.
+    std::optional<TTime> RealTimeTick;
+    // Whether the motion ran when the date mode began: the schematic motion goes back to that.
+    bool RunningBefore = true;
     TDateEntry Entry;
     // The platform's zone and clock; tests put fixed ones in.
     TUtcOffset UtcOffset = LocalUtcOffset;
@@ -62,8 +74,8 @@ double LastMomentUt(TUtcOffset offset);
 // for anything else, which is to be answered with BadDateText.
 std::optional<double> ParseDateArgument(std::string_view text, TUtcOffset offset);
 
-// Date mode on at the UT moment jdUt (held within the range), every body placed, and
-// "Skutečné polohy: 21. 12. 2020 17:14" posted.
+// Date mode on at the UT moment jdUt (held within the range), paused there, every body placed,
+// and "Skutečné polohy: 21. 12. 2020 17:14" posted.
 void StartDateMode(TState& s, double jdUt, TTime now);
 // Starts the date mode at a --datum or ?datum= text; false, and nothing changed, when the text
 // is no date.
@@ -76,6 +88,18 @@ void ToggleDateMode(TState& s, TTime now);
 void OpenDateEntry(TState& s, TTime now);
 // A key while the entry is open: the virtual-key code and the character it typed.
 void DateEntryKey(TState& s, uint16_t virtualKey, char32_t character, TTime now);
+// The key "r": the real-time rate on (the date mode starting at the present if it is off), or,
+// while it runs, off and the motion paused.
+void ToggleRealTime(TState& s, TTime now);
+// Whether the moment is running with the wall clock now.
+bool RealTimeRunning(const TState& s);
+// The steps of the moment that keys and menu take in date mode. A day, a week and a month keep
+// the local time of day; a month keeps the day of the month, or takes the month's last day.
+enum class TDateStep { Hour, Day, Week, Month };
+void StepDate(TState& s, TDateStep step, int32_t direction, TTime now);
+// The days a tick at `now` moves the moment in date mode: the wall-clock time since the last
+// tick in real time, else the tick's days.
+double DateTickDays(TState& s, TTime now);
 // One tick in date mode: the moment moves by `days`, held at a range end (the motion then
 // pauses, with a message), and every body is placed for it.
 void AdvanceDate(TState& s, double days, TTime now);

@@ -23,13 +23,19 @@ std::string Fixed(const TState& s, double value, int decimals) {
 
 int32_t DiameterKm(int32_t size) { return static_cast<int32_t>(int64_t{size} * 2 / 18); }
 
+// The Sun's drawing size is no ninth of its radius, as the other bodies' are: its diameter is
+// twice the nominal solar radius of 695 700 km (IAU 2015 Resolution B3, "On recommended
+// nominal conversion constants for selected solar and planetary properties").
+constexpr int64_t SunDiameterKm = 2 * 695700;
+
 // The six lines of a body's facts, each ending with a line break.
 std::string Facts(const TState& s, std::string_view name, std::string_view distanceLabel,
-                  int64_t distanceKm, const std::string& period, const TPlanet& body) {
+                  int64_t distanceKm, int64_t diameterKm, const std::string& period,
+                  const TPlanet& body) {
     std::string text;
     text.append(name).push_back(InfoLineBreak);
     text.append(distanceLabel).append(IntToStr(distanceKm)).append(" km").push_back(InfoLineBreak);
-    text.append("Průměr: ").append(IntToStr(DiameterKm(body.Size))).append(" km");
+    text.append("Průměr: ").append(IntToStr(diameterKm)).append(" km");
     text.push_back(InfoLineBreak);
     text.append("Doba oběhu: ").append(period).push_back(InfoLineBreak);
     text.append("Sklon trajektorie: ").append(Fixed(s, body.Inclination, 2)).append("°");
@@ -51,9 +57,11 @@ void ShowPlanetFacts(TState& s, TTime now) {
     const int32_t i = FollowedPlanet(s);
     if (i < 0) return;
     const TPlanet& p = s.Planets[static_cast<size_t>(i)];
+    const int64_t diameter = i == 0 ? SunDiameterKm : DiameterKm(p.Size);
     SetInfo(s.Info,
-            Facts(s, s.CentreName, "Vzdálenost od Slunce: ",
-                  RoundToInt64(p.Distance / PlanetDistanceScale), Period(s, p.Speed, 1.0), p),
+            Facts(s, s.CentreName,
+                  "Vzdálenost od Slunce: ", RoundToInt64(p.Distance / PlanetDistanceScale),
+                  diameter, Period(s, p.Speed, 1.0), p),
             now);
 }
 
@@ -66,5 +74,7 @@ void ShowMoonFacts(TState& s, int32_t n, TTime now) {
     const int64_t distance =
         ownScale ? int64_t{m.Distance} : RoundToInt64(m.Distance / MoonDistanceScale);
     const std::string period = Period(s, m.Speed, ownScale ? 1.0 : MoonPeriodScale);
-    SetInfo(s.Info, Facts(s, m.Name, "Vzdálenost od planety: ", distance, period, m), now);
+    SetInfo(s.Info,
+            Facts(s, m.Name, "Vzdálenost od planety: ", distance, DiameterKm(m.Size), period, m),
+            now);
 }

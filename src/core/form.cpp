@@ -57,7 +57,7 @@ bool FormPaint(TState& s, TTime now) {
 double TickDays(const TState& s) { return s.Running ? s.DaysPerTick : 0.0; }
 
 void StepFrame(TState& s, TTime now) {
-    const double days = TickDays(s);
+    const double days = s.Date.On ? DateTickDays(s, now) : TickDays(s);
     if (s.Date.On) {
         AdvanceDate(s, days, now);
     } else {

@@ -4,10 +4,13 @@
 #include <limits>
 
 #include "bodies.h"
+#include "datemode.h"
 #include "form.h"
 #include "state.h"
 
-bool MayRest(const TState& s, TTime now) { return TickDays(s) == 0.0 && !InfoIsLive(s.Info, now); }
+bool MayRest(const TState& s, TTime now) {
+    return TickDays(s) == 0.0 && !RealTimeRunning(s) && !InfoIsLive(s.Info, now);
+}
 
 int32_t TimerInterval(const TState& s) {
     return static_cast<int32_t>(

@@ -46,6 +46,8 @@ double OnTenths(double v) {
 }
 
 void ChangeDaysPerTick(TState& s, double change, TTime now) {
+    // A rate chosen in real time takes its place.
+    s.Date.RealTime = false;
     s.DaysPerTick = OnTenths(s.DaysPerTick + change);
     SetInfo(s.Info, "Rychlost pohybu: " + Fixed(s, s.DaysPerTick, 1) + " [dny]", now);
 }
@@ -61,6 +63,18 @@ void ChangeInterval(TState& s, TDrawing drawing, TTime now) {
     }
     SetInfo(s.Info, "Rychlost vykreslování: " + IntToStr(s.Interval) + " ms", now);
 }
+
+// The keys that step the moment in date mode, back and on by each step.
+struct TDateStepKey {
+    char32_t key;
+    TDateStep step;
+    int32_t direction;
+};
+constexpr TDateStepKey DateStepKeys[] = {
+    {U',', TDateStep::Hour, -1},  {U'.', TDateStep::Hour, 1},  {U'<', TDateStep::Day, -1},
+    {U'>', TDateStep::Day, 1},    {U'[', TDateStep::Week, -1}, {U']', TDateStep::Week, 1},
+    {U'{', TDateStep::Month, -1}, {U'}', TDateStep::Month, 1},
+};
 
 }  // namespace
 
@@ -124,8 +138,17 @@ bool FormKeyPress(TState& s, char32_t Key, TTime now) {
         case U'd':
             OpenDateEntry(s, now);
             return true;
+        case U'r':
+            ToggleRealTime(s, now);
+            return true;
         default:
             break;
+    }
+    for (const TDateStepKey& k : DateStepKeys) {
+        if (k.key == Key) {
+            StepDate(s, k.step, k.direction, now);
+            return true;
+        }
     }
     if (Key < U'1' || Key > U'9') return false;
     ShowMoonFacts(s, static_cast<int32_t>(Key - U'0'), now);

@@ -32,7 +32,8 @@ constexpr uint32_t MinInterval = 5;
 constexpr std::chrono::seconds HelpLifetime{15};
 
 // A typed character: reset (Esc), follow a body, free the centre, facts, key help, labels,
-// status line, zoom in and out, everything in view.
+// status line, zoom in and out, everything in view, the date mode, its entry, its real-time
+// rate and its steps (",", "." an hour, "<", ">" a day, "[", "]" a week, "{", "}" a month).
 // Upper-case letters and every other character do nothing: false for them.
 bool FormKeyPress(TState& s, char32_t Key, TTime now);
 // A virtual key: orbits, drawing interval, days per tick, about text.

@@ -91,6 +91,11 @@ TKeyAction TPresenter::Command(std::string_view id, TTime now) {
         AfterEvent(now);
         return TKeyAction::None;
     }
+    if (c->Input == TCommandInput::MenuOnly) {
+        RunMenuOnly(s_, *c, now);
+        AfterEvent(now);
+        return TKeyAction::None;
+    }
     return Key(c->Key, now);
 }
 
@@ -188,11 +193,28 @@ void TPresenter::Notice(std::string text, TTime now) {
 bool TPresenter::StartDate(std::string_view text, TTime now) {
     const bool good = StartDateModeAt(s_, text, now);
     // A date that is none starts at the present, as `t` does, and says why.
-    if (!good) StartDateMode(s_, s_.Date.NowJd(), now);
+    std::string refusal;
+    if (!good) {
+        StartDateMode(s_, s_.Date.NowJd(), now);
+        refusal = DateRefusal(text, ShownCivil(s_).Year);
+        // Nothing typed it here: the line says what it answers.
+        if (refusal != BadDateText) refusal = "Neplatné datum: " + refusal;
+    }
     // Through Notice, so a message given before the first paint waits for it and is not
     // replaced by the about text.
-    Notice(good ? s_.Info.FInfoText : std::string(BadDateText), now);
+    Notice(good ? s_.Info.FInfoText : refusal, now);
     return good;
+}
+
+void TPresenter::RestoreChoices(std::string_view text, TTime now) {
+    savedChoices_ = ParseChoices(text);
+    ApplyChoices(s_, savedChoices_);
+    AfterEvent(now);
+}
+
+void TPresenter::ForgetChoices() {
+    savedChoices_ = ChoicesOf(s_);
+    host_.SaveChoices(ChoicesText(savedChoices_));
 }
 
 void TPresenter::PictureSaved(std::string_view path, TTime now) {
@@ -212,6 +234,10 @@ void TPresenter::AfterEvent(TTime now) {
     }
     Refresh(now);
     ArmWake(now);
+    if (const TChoices choices = ChoicesOf(s_); !(choices == savedChoices_)) {
+        savedChoices_ = choices;
+        host_.SaveChoices(ChoicesText(choices));
+    }
 }
 
 void TPresenter::Refresh(TTime now) {

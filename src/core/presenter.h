@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "choices.h"
 #include "damage.h"
 #include "displaylist.h"
 #include "frame.h"
@@ -74,6 +75,8 @@ public:
     // Open the menu of commands (commands.h) with its top-left corner at (x, y) of the surface:
     // a right click, the menu key or Shift+F10 asked for it.
     virtual void OpenMenu(int32_t x, int32_t y) { (void)x, (void)y; }
+    // The user's choices changed: keep this text (ChoicesText, choices.h) for the next start.
+    virtual void SaveChoices(const std::string&) {}
 };
 
 // What a paint replays: the frame recorded last, whole or in the damaged rectangles.
@@ -134,10 +137,15 @@ public:
     // A message of the platform's (an address it could not use, where a picture went): shown
     // at once, or in place of the about text when the first paint is still to come.
     void Notice(std::string text, TTime now);
-    // Starts in the date mode at a --datum or ?datum= text and tells the moment; a text that is
-    // no date is answered with BadDateText and the date mode starts at the present. False for
-    // that.
+    // Starts in the date mode at a --datum or ?datum= text, paused, and tells the moment; a text
+    // that is no date is answered with why (DateRefusal) and the date mode starts at the
+    // present. False for that.
     bool StartDate(std::string_view text, TTime now);
+    // The choices the platform kept from an earlier run (ParseChoices reads them), to be
+    // applied before the first paint.
+    void RestoreChoices(std::string_view text, TTime now);
+    // Starts from the defaults: the kept choices are replaced by them at once.
+    void ForgetChoices();
     // The outcome of a SavePicture request.
     void PictureSaved(std::string_view path, TTime now);
     void PictureFailed(std::string_view reason, TTime now);
@@ -216,6 +224,7 @@ private:
     TDamage pending_;
     bool paintNow_ = false;  // the paint under way is the one a tick asked for at once
     uint64_t loggedSerial_ = 0;
+    TChoices savedChoices_;  // as the host keeps them
     std::string notice_;  // waits for the first paint
     uint64_t framesPainted_ = 0;
     TDamage everything_;

@@ -62,7 +62,9 @@ std::string Head(const TState& s, const TStatusKey& k) {
         text.append("volný střed");
     }
     text.append(Separator);
-    if (k.Running) {
+    if (k.Running && k.RealTime) {
+        text.append("reálný čas");
+    } else if (k.Running) {
         const double perSecond = k.DaysPerTick * 1000.0 / k.Interval;
         text.append(FloatToStrF(k.DaysPerTick, 1, s.DecimalSeparator)).append(" dne/snímek");
         text.append(Separator);
@@ -113,6 +115,7 @@ TStatusKey StatusKeyOf(const TState& s) {
     TStatusKey k;
     k.Centre = FollowedPlanet(s);
     k.Running = s.Running;
+    k.RealTime = RealTimeRunning(s);
     k.DaysPerTick = s.DaysPerTick;
     k.Interval = s.Interval;
     k.ElapsedDays = WholeDays(s.Status.ElapsedDays);

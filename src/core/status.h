@@ -21,6 +21,7 @@ constexpr TColor clStatus = RGBColor(0x8C, 0x8C, 0x8C);
 struct TStatusKey {
     int32_t Centre = -1;  // the followed planet's index, or -1
     bool Running = true;
+    bool RealTime = false;  // the moment runs with the wall clock
     double DaysPerTick = 0.0;
     uint32_t Interval = 0;
     int64_t ElapsedDays = 0;

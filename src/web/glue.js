@@ -215,6 +215,7 @@ Module.orbitrax = (function () {
                  ['number', 'number', 'number', 'number', 'number', 'string', 'number'],
                  [seed.seed, size[0], size[1], screen[0], screen[1], decimalSeparator(),
                   seed.refused ? 1 : 0]);
+    Module.orbitraxChoices.restore();
     startDate();
     listen();
   }

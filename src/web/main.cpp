@@ -45,6 +45,9 @@ EM_JS(void, JsOpenMenu, (int32_t x, int32_t y), {
 // clang-format on
 EM_JS(void, JsSavePicture, (const char* name),
       { Module.orbitrax.savePicture(UTF8ToString(name)); });
+// The user's choices for the next visit (choices.js keeps them in the page's local storage).
+EM_JS(void, JsSaveChoices, (const char* text),
+      { Module.orbitraxChoices.save(UTF8ToString(text)); });
 // Words for screen readers: what the surface shows, whenever it changes.
 EM_JS(void, JsAnnounce, (const char* text), { Module.orbitrax.announce(UTF8ToString(text)); });
 // The extent of a line of text in the page's font at `scale` times its size: left, top, right,
@@ -81,6 +84,7 @@ public:
     void Describe(const std::string& text) override { JsAnnounce(text.c_str()); }
     // A right click without movement, the Menu key, Shift+F10: the page's menu panel.
     void OpenMenu(int32_t x, int32_t y) override { JsOpenMenu(x, y); }
+    void SaveChoices(const std::string& text) override { JsSaveChoices(text.c_str()); }
 
     std::string pictureName;     // of the picture being saved
 };
@@ -193,6 +197,16 @@ EMSCRIPTEN_KEEPALIVE void web_date_entry(const char* text) {
         if (c < 0x80) p.Key({0, static_cast<char32_t>(c), 0}, now);
     }
     p.Key({VK_RETURN, U'\r', 0}, now);
+}
+
+// Called after web_start, before the first paint: the choices the page kept from an earlier
+// visit apply (none: null), or with ?vychozi the defaults replace them.
+EMSCRIPTEN_KEEPALIVE void web_restore_choices(const char* text, int32_t fromDefaults) {
+    if (fromDefaults != 0) {
+        app->presenter.ForgetChoices();
+    } else {
+        app->presenter.RestoreChoices(text != nullptr ? text : "", TClock::now());
+    }
 }
 
 // A new size of the canvas: its backing store is new and blank, so the frame is painted anew

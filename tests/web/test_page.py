@@ -137,7 +137,12 @@ class Page(unittest.TestCase):
         cls.driver.quit()
         cls.server.shutdown()
 
-    def load(self, url=None):
+    def load(self, url=None, keep_choices=False):
+        # What an earlier test chose is not the next one's start: the page's storage is
+        # emptied first, unless the test looks at what it keeps.
+        if not keep_choices:
+            self.driver.execute_cdp_cmd("Storage.clearDataForOrigin", {
+                "origin": self.url.split("/index.html")[0], "storageTypes": "local_storage"})
         self.driver.get(url or self.url)
 
         def started():
@@ -454,6 +459,26 @@ class Page(unittest.TestCase):
                 self.assertAlmostEqual(self.probe()["projScale"] / before, factor, places=9)
         self.assertEqual(self.driver.execute_script("return window.scrollY"), 0)
 
+    def test_the_choices_are_kept_for_the_next_visit_and_vychozi_forgets_them(self):
+        def choices():
+            state = self.probe()
+            return state["textScale"], state["showLabels"], state["showOrbits"]
+        self.load()
+        self.assertEqual(choices(), (1, False, True))
+        for command in ["text-larger", "text-larger", "labels", "orbits"]:
+            self.driver.execute_script("Module.orbitrax.command(arguments[0])", command)
+        self.assertEqual(choices(), (2, True, False))
+        self.load(keep_choices=True)
+        self.assertEqual(choices(), (2, True, False))
+        self.load(self.url + "&vychozi", keep_choices=True)
+        self.assertEqual(choices(), (1, False, True))
+        self.load(keep_choices=True)
+        self.assertEqual(choices(), (1, False, True))
+        # The menu's defaults do the same within a visit.
+        self.driver.execute_script("Module.orbitrax.command('labels')")
+        self.driver.execute_script("Module.orbitrax.command('defaults')")
+        self.assertEqual(choices(), (1, False, True))
+
     def test_paused_timer_rests_and_a_command_wakes_it(self):
         self.load()
         builder = ActionBuilder(self.driver)
@@ -511,13 +536,9 @@ class Page(unittest.TestCase):
             state = self.probe()
             self.assertTrue(state["dateMode"])
             self.assertEqual(state["message"], "Skutečné polohy: 21. 12. 2020 17:14")
-            # The ticks have moved the moment on since; paused, the entry sets it again exactly,
-            # Backspace taking back a slip (and not leaving the page).
-            builder = ActionBuilder(self.driver)
-            builder.pointer_action.move_to_location(100, 400)
-            builder.pointer_action.double_click()
-            builder.perform()
-            self.wait_for(lambda: not self.probe()["running"], "the pause")
+            # The moment waits there; the entry sets it again exactly, Backspace taking back a
+            # slip (and not leaving the page).
+            self.assertFalse(state["running"])
             url = self.driver.current_url
             self.keys("d", "2020-12-21 17:149")
             self.wait_for(lambda: self.probe()["message"] == "Datum: 2020-12-21 17:149_",
@@ -555,13 +576,14 @@ class Page(unittest.TestCase):
         self.assertEqual(table, expected)
 
     def test_a_datum_that_is_no_date_is_answered_and_the_start_is_the_present(self):
-        for text in ["2020-13-01", "zítra", ""]:
+        for text, message in [("2020-13-01", "Neplatné datum: měsíc 13 neexistuje"),
+                              ("zítra", BAD_DATE), ("", BAD_DATE)]:
             with self.subTest(datum=text):
                 self.load(self.url + "&datum=" + text)
                 state = self.probe()
                 self.assertTrue(state["dateMode"])
-                self.assertEqual(state["message"], BAD_DATE)
-                self.assertTrue(state["running"])
+                self.assertEqual(state["message"], message)
+                self.assertFalse(state["running"])
                 # The present: the status line's year is this year.
                 self.assertIn(str(time.localtime().tm_year), state["date"])
 

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -439,10 +441,54 @@ private slots:
         QCOMPARE(g_infoLines.size(), 5);
         QVERIFY(g_infoLines[4].startsWith(QStringLiteral("orbitrax.info: Měřítko: ")));
     }
+
+    // The user's choices outlive the window, in a settings file of the test's own: the next
+    // window starts with them; one started from the defaults puts the defaults in their place.
+    void choicesAreRememberedBetweenRuns() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("orbitrax.conf"));
+        struct Run {
+            const char* name;
+            bool fromDefaults;
+            bool change;  // Ctrl+plus twice, labels on, orbits off
+            int32_t textSize;
+            bool labels;
+            bool orbits;
+        };
+        const Run runs[] = {
+            {"a first run shows the defaults", false, true, 0, false, true},
+            {"the next starts as the last was left", false, false, 2, true, false},
+            {"and so does the one after", false, false, 2, true, false},
+            {"--vychozi starts from the defaults", true, false, 0, false, true},
+            {"which are remembered from then on", false, false, 0, false, true},
+        };
+        for (const Run& run : runs) {
+            QSettings settings(path, QSettings::IniFormat);
+            TfrmSystem w(Seed, nullptr);
+            w.rememberChoices(&settings, run.fromDefaults);
+            QVERIFY(ShowAndSettle(w));
+            QVERIFY2(w.state().TextSize == run.textSize, run.name);
+            QVERIFY2(w.state().ShowLabels == run.labels, run.name);
+            QVERIFY2(w.state().ShowOrbits == run.orbits, run.name);
+            if (run.change) {
+                QTest::keyClick(&w, Qt::Key_Plus, Qt::ControlModifier);
+                QTest::keyClick(&w, Qt::Key_Plus, Qt::ControlModifier);
+                QTest::keyClick(&w, 'l');
+                QTest::keyClick(&w, Qt::Key_Space);
+                QCOMPARE(w.state().TextSize, 2);
+            }
+        }
+        // A window not told where to keep them remembers nothing and reads nothing.
+        TfrmSystem plain(Seed, nullptr);
+        QCOMPARE(plain.state().TextSize, 0);
+    }
 };
 
 // A screen larger than the window's first size, so that maximising shows in the size.
 int main(int argc, char** argv) {
+    // Whatever a test might read or write of the user's own settings goes elsewhere.
+    QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && dir.isValid()) {
         const QString path = dir.filePath(QStringLiteral("screen.json"));

@@ -329,6 +329,8 @@ private slots:
         w.setWindowState(Qt::WindowNoState);
         w.resize(800, 600);
         QTRY_COMPARE(w.pbPlocha->size(), QSize(800, 600));
+        // A refused date leaves the entry open for correction: Esc closes it first.
+        if (w.state().Date.Entry.Open) QTest::keyClick(&w, Qt::Key_Escape);
         QTest::keyClick(&w, Qt::Key_Escape);
         QTRY_COMPARE(w.tmCas->interval(), 50);
         QVERIFY(w.tmCas->isActive());

@@ -1,0 +1,83 @@
+#include "choices.h"
+
+#include <iterator>
+
+#include "commands.h"
+#include "state.h"
+
+namespace {
+
+constexpr std::string_view Header = "orbitrax-volby 1";
+
+// "0" or "1", as the switches are written.
+bool ReadSwitch(std::string_view value, bool& out) {
+    if (value != "0" && value != "1") return false;
+    out = value == "1";
+    return true;
+}
+
+}  // namespace
+
+TChoices ChoicesOf(const TState& s) {
+    TChoices c;
+    c.TextSize = s.TextSize;
+    c.ShowOrbits = s.ShowOrbits;
+    c.ShowLabels = s.ShowLabels;
+    c.StatusShown = s.Status.Shown;
+    return c;
+}
+
+void ApplyChoices(TState& s, const TChoices& c) {
+    s.TextSize = c.TextSize;
+    s.ShowOrbits = c.ShowOrbits;
+    s.ShowLabels = c.ShowLabels;
+    s.Status.Shown = c.StatusShown;
+}
+
+std::string ChoicesText(const TChoices& c) {
+    std::string text(Header);
+    text.append("\npismo=").append(std::to_string(c.TextSize));
+    text.append("\ndrahy=").append(c.ShowOrbits ? "1" : "0");
+    text.append("\npopisky=").append(c.ShowLabels ? "1" : "0");
+    text.append("\nradek=").append(c.StatusShown ? "1" : "0");
+    text.push_back('\n');
+    return text;
+}
+
+TChoices ParseChoices(std::string_view text) {
+    TChoices c;
+    // Line by line; a carriage return before a line feed is the platform's, not the value's.
+    auto nextLine = [&text]() {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return line;
+    };
+    if (nextLine() != Header) return c;
+    constexpr int32_t Largest = static_cast<int32_t>(std::size(TextScales)) - 1;
+    while (!text.empty()) {
+        const std::string_view line = nextLine();
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = line.substr(0, eq);
+        const std::string_view value = line.substr(eq + 1);
+        if (key == "pismo") {
+            if (value.size() == 1 && value[0] >= '0' && value[0] <= '0' + Largest) {
+                c.TextSize = value[0] - '0';
+            }
+        } else if (key == "drahy") {
+            ReadSwitch(value, c.ShowOrbits);
+        } else if (key == "popisky") {
+            ReadSwitch(value, c.ShowLabels);
+        } else if (key == "radek") {
+            ReadSwitch(value, c.StatusShown);
+        }
+    }
+    return c;
+}
+
+void RestoreDefaultChoices(TState& s, TTime now) {
+    ApplyChoices(s, TChoices{});
+    SetInfo(s.Info, "Výchozí nastavení: písmo, dráhy, popisky a stavový řádek", now);
+}

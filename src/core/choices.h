@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "info.h"
+
+struct TState;
+
+// The user's choices that outlive a run: the text size and the switches of the orbits, the
+// labels and the status line. The platform keeps them as one short text (ChoicesText) where it
+// keeps a user's settings, hands it back at the next start (ParseChoices), and is told of every
+// change; the rules of what is kept and how it is read are all here, so both platforms agree.
+//
+// The text: a header line, then one "key=value" line per choice:
+//
+//   orbitrax-volby 1
+//   pismo=2
+//   drahy=1
+//   popisky=0
+//   radek=1
+//
+// A line that is unknown or unreadable leaves its choice at the default; a text without the
+// header is all defaults. The observer's place, once the program has one, is one more key
+// ("misto") read and written beside these, with its field in TChoices.
+struct TChoices {
+    int32_t TextSize = 0;  // an index into TextScales (commands.h)
+    bool ShowOrbits = true;
+    bool ShowLabels = false;
+    bool StatusShown = true;
+    friend bool operator==(const TChoices&, const TChoices&) = default;
+};
+
+TChoices ChoicesOf(const TState& s);
+void ApplyChoices(TState& s, const TChoices& c);
+std::string ChoicesText(const TChoices& c);
+TChoices ParseChoices(std::string_view text);
+// The menu's "Výchozí nastavení": every choice back to the default, and so remembered.
+void RestoreDefaultChoices(TState& s, TTime now);
