@@ -48,6 +48,7 @@
 #include "keyboard.h"
 #include "presenter.h"
 #include "reader.h"
+#include "replay.h"
 #include "state.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "info.h"
 #include "picture.h"
 #include "presenter.h"
+#include "replay.h"
 #include "touch.h"
 #include "trans3d.h"
 #include "probe.h"
