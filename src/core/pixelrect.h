@@ -36,8 +36,8 @@ inline int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return std::min(std::m
 
 // Coordinates are clamped this far out before a margin, an extent or a step is added, so no sum
 // overflows; what lies there is far outside any surface either way.
-constexpr int64_t Reach = int64_t{1} << 40;
-inline int64_t WithinReach(int64_t v) { return Clamp(v, -Reach, Reach); }
+constexpr int64_t CoordinateReach = int64_t{1} << 40;
+inline int64_t WithinReach(int64_t v) { return Clamp(v, -CoordinateReach, CoordinateReach); }
 
 // Pixels a shape's outline or a line can reach beyond its geometry: the pen's width, and the
 // rounding of the Qt canvas (a line's ends to whole pixels, an ellipse's box one pixel short).
