@@ -50,6 +50,7 @@
 #include "pagecommands.h"
 #include "presenter.h"
 #include "reader.h"
+#include "replay.h"
 #include "state.h"
 
 namespace {

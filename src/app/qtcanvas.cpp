@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "replay.h"
 #include "textcache.h"
 
 QColor ToQColor(TColor color) {

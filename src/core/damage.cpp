@@ -2,17 +2,29 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
+#include <span>
+
+// The diff of two display lists, in the order a frame meets it:
+//
+//   [1] An entry's boxes          AddEntryBoxes: a box, or runs of a long polyline's segments
+//   [2] Finishing                 FinishDamage: the boxes merged into rectangles, or everything
+//   [3] The plain diff            the same basis: entries compared in place
+//   [4] The diff after a scroll   only the origin moved: the shown list, moved by its step,
+//                                 against the next, and what clipping at the edge changed
+//   [5] The entry point           ComputeDamage: everything when nothing is known or the basis
+//                                 changed otherwise, else [3] or [4]
+//
+// Rectangle arithmetic (merging, moving, covering) is in pixelrect.cpp; drawing the damage is
+// in replay.cpp.
 
 namespace {
+
+// [1] An entry's boxes ----------------------------------------------------------------------------
 
 // A polyline whose box is at most this large counts as one box; a larger one (a ring) is
 // taken by runs of its segments.
 constexpr int64_t SmallPolylineArea = 96 * 96;
-// Two boxes become one when that adds at most this many pixels: a rectangle more to replay
-// costs more than a few hundred pixels painted twice.
-constexpr int64_t MergeSlack = 2048;
 
 // The boxes of a polyline's segments, one after another, joined while that wastes little.
 class TSegmentRun {
@@ -37,14 +49,66 @@ private:
     TPixelRect run_;
 };
 
-int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return std::min(std::max(v, lo), hi); }
+}  // namespace
 
-// Coordinates are clamped this far out before a margin or a step is added, so no sum
-// overflows; what lies there is far outside any surface either way.
-constexpr int64_t Reach = int64_t{1} << 40;
+void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TPixelRect>& out) {
+    if (e.Box.Empty()) return;
+    if (e.Kind != TDrawKind::Polyline || e.Box.Area() <= SmallPolylineArea) {
+        out.push_back(e.Box);
+        return;
+    }
+    const auto pts = list.PointsOf(e);
+    const int32_t w = list.Basis.Width;
+    const int32_t h = list.Basis.Height;
+    TSegmentRun run(out);
+    for (size_t k = 1; k < pts.size(); ++k) run.Add(SegmentBox(pts[k - 1], pts[k], w, h));
+}
 
+// [2] Finishing -----------------------------------------------------------------------------------
+
+namespace {
+
+// Merges the boxes into the damage's rectangles, adds those kept `apart` as they are, and
+// takes damage over the options' share of the surface for everything.
 void FinishDamage(const TDisplayList& next, TDamage& damage, const TDamageOptions& options,
-                  std::span<const TPixelRect> apart = {});
+                  std::span<const TPixelRect> apart = {}) {
+    if (damage.Boxes.empty() && apart.empty()) return;
+    damage.Rects.assign(damage.Boxes.begin(), damage.Boxes.end());
+    if (!damage.Rects.empty()) MergeRects(damage.Rects, options.MaxRects);
+    damage.Rects.insert(damage.Rects.end(), apart.begin(), apart.end());
+    int64_t area = 0;
+    for (const TPixelRect& r : damage.Rects) area += r.Area();
+    const double surface = static_cast<double>(next.Basis.Width) * next.Basis.Height;
+    if (static_cast<double>(area) > options.EverythingShare * surface) {
+        damage.Rects.clear();
+        damage.Everything = true;
+        damage.ScrollX = 0;
+        damage.ScrollY = 0;
+    }
+}
+
+// [3] The plain diff ------------------------------------------------------------------------------
+
+// Two lists on the same basis, entry against entry at the same place: a changed entry damages
+// its old boxes and its new ones.
+void ComputePlainDamage(const TDisplayList& shown, const TDisplayList& next, TDamage& damage,
+                        const TDamageOptions& options) {
+    const size_t common = std::min(shown.Entries.size(), next.Entries.size());
+    for (size_t i = 0; i < common; ++i) {
+        if (shown.SameEntry(i, next, i)) continue;
+        AddEntryBoxes(shown, shown.Entries[i], damage.Boxes);
+        AddEntryBoxes(next, next.Entries[i], damage.Boxes);
+    }
+    for (size_t i = common; i < shown.Entries.size(); ++i) {
+        AddEntryBoxes(shown, shown.Entries[i], damage.Boxes);
+    }
+    for (size_t i = common; i < next.Entries.size(); ++i) {
+        AddEntryBoxes(next, next.Entries[i], damage.Boxes);
+    }
+    FinishDamage(next, damage, options);
+}
+
+// [4] The diff after a scroll ---------------------------------------------------------------------
 
 // Whether the entry fills every pixel of a surface of width x height with one colour (the
 // background): moved or not, it leaves every pixel as it was.
@@ -107,10 +171,10 @@ bool SameMoved(const TDisplayList& shown, const TDrawEntry& a, const TDisplayLis
 // frame, so it was drawn the same there, only moved.
 bool InsideBoth(int64_t l, int64_t t, int64_t r, int64_t b, int64_t margin, int64_t dx, int64_t dy,
                 int64_t width, int64_t height) {
-    l = Clamp(l, -Reach, Reach) - margin;
-    t = Clamp(t, -Reach, Reach) - margin;
-    r = Clamp(r, -Reach, Reach) + margin;
-    b = Clamp(b, -Reach, Reach) + margin;
+    l = WithinReach(l) - margin;
+    t = WithinReach(t) - margin;
+    r = WithinReach(r) + margin;
+    b = WithinReach(b) + margin;
     return l >= 0 && t >= 0 && r < width && b < height && l - dx >= 0 && t - dy >= 0 &&
            r - dx < width && b - dy < height;
 }
@@ -163,8 +227,8 @@ void AddClippedBoxes(const TDisplayList& next, const TDrawEntry& e, int64_t dx, 
             out.push_back(e.Box);
             return;
         case TDrawKind::Text: {
-            const int64_t x = Clamp(c[0], -Reach, Reach);
-            const int64_t y = Clamp(c[1], -Reach, Reach);
+            const int64_t x = WithinReach(c[0]);
+            const int64_t y = WithinReach(c[1]);
             if (InsideBoth(x + c[2], y + c[3], x + c[4], y + c[5], 0, dx, dy, w, h)) return;
             out.push_back(e.Box);
             return;
@@ -296,71 +360,7 @@ bool SameEntryMoved(const TDisplayList& shown, size_t i, const TDisplayList& nex
            SameMoved(shown, shown.Entries[i], next, next.Entries[j], dx, dy);
 }
 
-TPixelRect MovedWithin(const TPixelRect& r, int32_t dx, int32_t dy, int32_t width, int32_t height) {
-    if (r.Empty()) return {};
-    // In 64 bits: a side and a step may each be near the largest surface.
-    const auto shift = [](int32_t v, int32_t d, int32_t most) {
-        return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} + d, 0, most));
-    };
-    const TPixelRect moved{shift(r.Left, dx, width), shift(r.Top, dy, height),
-                           shift(r.Right, dx, width), shift(r.Bottom, dy, height)};
-    return moved.Empty() ? TPixelRect{} : moved;
-}
-
-void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TPixelRect>& out) {
-    if (e.Box.Empty()) return;
-    if (e.Kind != TDrawKind::Polyline || e.Box.Area() <= SmallPolylineArea) {
-        out.push_back(e.Box);
-        return;
-    }
-    const auto pts = list.PointsOf(e);
-    const int32_t w = list.Basis.Width;
-    const int32_t h = list.Basis.Height;
-    TSegmentRun run(out);
-    for (size_t k = 1; k < pts.size(); ++k) run.Add(SegmentBox(pts[k - 1], pts[k], w, h));
-}
-
-void MergeRects(std::vector<TPixelRect>& rects, size_t maxRects) {
-    // Near boxes first: each box absorbs every kept one it overlaps or nearly touches, and the
-    // grown box is checked again, until no two kept boxes qualify.
-    size_t kept = 0;
-    for (size_t i = 0; i < rects.size(); ++i) {
-        TPixelRect r = rects[i];
-        for (size_t j = 0; j < kept;) {
-            const TPixelRect joined = United(rects[j], r);
-            if (rects[j].Intersects(r) ||
-                joined.Area() <= rects[j].Area() + r.Area() + MergeSlack) {
-                r = joined;
-                rects[j] = rects[--kept];
-                j = 0;
-            } else {
-                ++j;
-            }
-        }
-        rects[kept++] = r;
-    }
-    rects.resize(kept);
-    maxRects = std::max<size_t>(maxRects, 1);
-    while (rects.size() > maxRects) {
-        size_t bestA = 0;
-        size_t bestB = 1;
-        int64_t bestWaste = INT64_MAX;
-        for (size_t a = 0; a < rects.size(); ++a) {
-            for (size_t b = a + 1; b < rects.size(); ++b) {
-                const int64_t waste =
-                    United(rects[a], rects[b]).Area() - rects[a].Area() - rects[b].Area();
-                if (waste < bestWaste) {
-                    bestWaste = waste;
-                    bestA = a;
-                    bestB = b;
-                }
-            }
-        }
-        rects[bestA] = United(rects[bestA], rects[bestB]);
-        rects[bestB] = rects.back();
-        rects.pop_back();
-    }
-}
+// [5] The entry point -----------------------------------------------------------------------------
 
 void ComputeDamage(const TDisplayList* shown, const TDisplayList& next, TDamage& damage,
                    const TDamageOptions& options) {
@@ -379,101 +379,5 @@ void ComputeDamage(const TDisplayList* shown, const TDisplayList& next, TDamage&
             static_cast<int32_t>(next.Basis.OriginY - shown->Basis.OriginY), damage, options);
         return;
     }
-    const size_t common = std::min(shown->Entries.size(), next.Entries.size());
-    for (size_t i = 0; i < common; ++i) {
-        if (shown->SameEntry(i, next, i)) continue;
-        AddEntryBoxes(*shown, shown->Entries[i], damage.Boxes);
-        AddEntryBoxes(next, next.Entries[i], damage.Boxes);
-    }
-    for (size_t i = common; i < shown->Entries.size(); ++i) {
-        AddEntryBoxes(*shown, shown->Entries[i], damage.Boxes);
-    }
-    for (size_t i = common; i < next.Entries.size(); ++i) {
-        AddEntryBoxes(next, next.Entries[i], damage.Boxes);
-    }
-    FinishDamage(next, damage, options);
-}
-
-namespace {
-
-// Merges the boxes into the damage's rectangles, adds those kept `apart` as they are, and
-// takes damage over the options' share of the surface for everything.
-void FinishDamage(const TDisplayList& next, TDamage& damage, const TDamageOptions& options,
-                  std::span<const TPixelRect> apart) {
-    if (damage.Boxes.empty() && apart.empty()) return;
-    damage.Rects.assign(damage.Boxes.begin(), damage.Boxes.end());
-    if (!damage.Rects.empty()) MergeRects(damage.Rects, options.MaxRects);
-    damage.Rects.insert(damage.Rects.end(), apart.begin(), apart.end());
-    int64_t area = 0;
-    for (const TPixelRect& r : damage.Rects) area += r.Area();
-    const double surface = static_cast<double>(next.Basis.Width) * next.Basis.Height;
-    if (static_cast<double>(area) > options.EverythingShare * surface) {
-        damage.Rects.clear();
-        damage.Everything = true;
-        damage.ScrollX = 0;
-        damage.ScrollY = 0;
-    }
-}
-
-}  // namespace
-
-bool RectsCover(std::span<const TPixelRect> rects, const TPixelRect& box) {
-    if (box.Empty()) return true;
-    // The edges of the rectangles cut the box into cells; each cell is covered or not as a
-    // whole.
-    std::vector<int32_t> xs{box.Left, box.Right};
-    std::vector<int32_t> ys{box.Top, box.Bottom};
-    for (const TPixelRect& r : rects) {
-        if (!r.Intersects(box)) continue;
-        xs.push_back(std::clamp(r.Left, box.Left, box.Right));
-        xs.push_back(std::clamp(r.Right, box.Left, box.Right));
-        ys.push_back(std::clamp(r.Top, box.Top, box.Bottom));
-        ys.push_back(std::clamp(r.Bottom, box.Top, box.Bottom));
-    }
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
-        for (size_t j = 0; j + 1 < ys.size(); ++j) {
-            const TPixelRect cell{xs[i], ys[j], xs[i + 1], ys[j + 1]};
-            if (std::none_of(rects.begin(), rects.end(), [&](const TPixelRect& r) {
-                    return r.Left <= cell.Left && r.Right >= cell.Right && r.Top <= cell.Top &&
-                           r.Bottom >= cell.Bottom;
-                })) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-void ReplayDamageOnce(TCanvas& canvas, const TDisplayList& list, const TDamage& damage) {
-    if (damage.Everything) {
-        ReplayAll(canvas, list);
-        return;
-    }
-    if (damage.Rects.empty()) return;
-    for (const TPixelRect& r : damage.Rects) canvas.ClipTo(r.Left, r.Top, r.Right, r.Bottom);
-    for (const TDrawEntry& e : list.Entries) {
-        for (const TPixelRect& r : damage.Rects) {
-            if (EntryTouches(list, e, r)) {
-                ReplayEntry(canvas, list, e);
-                break;
-            }
-        }
-    }
-    canvas.Unclip();
-}
-
-void ReplayDamage(TCanvas& canvas, const TDisplayList& list, const TDamage& damage) {
-    if (damage.Everything) {
-        ReplayAll(canvas, list);
-        return;
-    }
-    for (const TPixelRect& r : damage.Rects) {
-        canvas.ClipTo(r.Left, r.Top, r.Right, r.Bottom);
-        ReplayRect(canvas, list, r);
-        canvas.Unclip();
-    }
+    ComputePlainDamage(*shown, next, damage, options);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
+#include <cstdint>
 #include <vector>
 
 #include "displaylist.h"
@@ -9,7 +9,7 @@
 
 // Damage tracking: two display lists diffed entry by entry give the rectangles outside of
 // which every pixel sees the same operations in the same order, so repainting just those
-// rectangles leaves the surface as a full repaint would.
+// rectangles (replay.h) leaves the surface as a full repaint would.
 
 // What has to be repainted to turn the surface showing one list into the next. When the next
 // list is the shown one moved by a whole number of pixels (a followed body moves the origin),
@@ -58,28 +58,6 @@ void ComputeDamage(const TDisplayList* shown, const TDisplayList& next, TDamage&
 // its segments, so a ring is not taken for the whole area it encloses.
 void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TPixelRect>& out);
 
-// Merges the rectangles in place: overlapping or nearly touching ones first, then the pair
-// that wastes the least area until at most `maxRects` are left.
-void MergeRects(std::vector<TPixelRect>& rects, size_t maxRects);
-
 // Whether entry `i` of `shown`, moved by (dx, dy), draws what entry `j` of `next` draws.
 bool SameEntryMoved(const TDisplayList& shown, size_t i, const TDisplayList& next, size_t j,
                     int32_t dx, int32_t dy);
-
-// `r` moved by (dx, dy) and cut to a surface of width x height; empty when nothing is left.
-TPixelRect MovedWithin(const TPixelRect& r, int32_t dx, int32_t dy, int32_t width, int32_t height);
-
-// Whether the union of `rects` covers `box` completely.
-bool RectsCover(std::span<const TPixelRect> rects, const TPixelRect& box);
-
-// Draws what `damage` names: every entry, or for each rectangle, clipped to it, the entries
-// that reach it. Each rectangle on its own: a clip to their whole union would make a painter
-// test every stroked pixel against it, which costs more than painting everything.
-void ReplayDamage(TCanvas& canvas, const TDisplayList& list, const TDamage& damage);
-
-// The same for a canvas that draws unclipped into a surface of its own and shows only the
-// damaged rectangles: every rectangle is named first (ClipTo, Unclip: the canvas gathers them),
-// then each entry that touches any of them is replayed once, in the list's order, then Unclip
-// shows them. A pixel of a rectangle sees every entry that can touch it, once and in order, as
-// in a full repaint; an entry's pixels outside the rectangles are never shown.
-void ReplayDamageOnce(TCanvas& canvas, const TDisplayList& list, const TDamage& damage);

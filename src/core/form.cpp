@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "datemode.h"
 #include "painter.h"
+#include "recorder.h"
 #include "state.h"
 #include "status.h"
 

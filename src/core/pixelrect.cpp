@@ -1,13 +1,9 @@
 #include "pixelrect.h"
 
-#include <algorithm>
-
 namespace {
 
 // Coordinates are clamped this far outside the surface before any sum, so nothing overflows.
 constexpr int64_t Guard = 64;
-
-int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return std::min(std::max(v, lo), hi); }
 
 }  // namespace
 
@@ -39,4 +35,88 @@ TPixelRect BoxWithin(int64_t l, int64_t t, int64_t r, int64_t b, int64_t margin,
 
 TPixelRect SegmentBox(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height) {
     return BoxWithin(a.x, a.y, b.x, b.y, ShapeMargin, width, height);
+}
+
+TPixelRect MovedWithin(const TPixelRect& r, int32_t dx, int32_t dy, int32_t width, int32_t height) {
+    if (r.Empty()) return {};
+    // In 64 bits: a side and a step may each be near the largest surface.
+    const auto shift = [](int32_t v, int32_t d, int32_t most) {
+        return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} + d, 0, most));
+    };
+    const TPixelRect moved{shift(r.Left, dx, width), shift(r.Top, dy, height),
+                           shift(r.Right, dx, width), shift(r.Bottom, dy, height)};
+    return moved.Empty() ? TPixelRect{} : moved;
+}
+
+void MergeRects(std::vector<TPixelRect>& rects, size_t maxRects) {
+    // Near boxes first: each box absorbs every kept one it overlaps or nearly touches, and the
+    // grown box is checked again, until no two kept boxes qualify.
+    size_t kept = 0;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        TPixelRect r = rects[i];
+        for (size_t j = 0; j < kept;) {
+            const TPixelRect joined = United(rects[j], r);
+            if (rects[j].Intersects(r) ||
+                joined.Area() <= rects[j].Area() + r.Area() + MergeSlack) {
+                r = joined;
+                rects[j] = rects[--kept];
+                j = 0;
+            } else {
+                ++j;
+            }
+        }
+        rects[kept++] = r;
+    }
+    rects.resize(kept);
+    maxRects = std::max<size_t>(maxRects, 1);
+    while (rects.size() > maxRects) {
+        size_t bestA = 0;
+        size_t bestB = 1;
+        int64_t bestWaste = INT64_MAX;
+        for (size_t a = 0; a < rects.size(); ++a) {
+            for (size_t b = a + 1; b < rects.size(); ++b) {
+                const int64_t waste =
+                    United(rects[a], rects[b]).Area() - rects[a].Area() - rects[b].Area();
+                if (waste < bestWaste) {
+                    bestWaste = waste;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        }
+        rects[bestA] = United(rects[bestA], rects[bestB]);
+        rects[bestB] = rects.back();
+        rects.pop_back();
+    }
+}
+
+bool RectsCover(std::span<const TPixelRect> rects, const TPixelRect& box) {
+    if (box.Empty()) return true;
+    // The edges of the rectangles cut the box into cells; each cell is covered or not as a
+    // whole.
+    std::vector<int32_t> xs{box.Left, box.Right};
+    std::vector<int32_t> ys{box.Top, box.Bottom};
+    for (const TPixelRect& r : rects) {
+        if (!r.Intersects(box)) continue;
+        xs.push_back(std::clamp(r.Left, box.Left, box.Right));
+        xs.push_back(std::clamp(r.Right, box.Left, box.Right));
+        ys.push_back(std::clamp(r.Top, box.Top, box.Bottom));
+        ys.push_back(std::clamp(r.Bottom, box.Top, box.Bottom));
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+        for (size_t j = 0; j + 1 < ys.size(); ++j) {
+            const TPixelRect cell{xs[i], ys[j], xs[i + 1], ys[j + 1]};
+            if (std::none_of(rects.begin(), rects.end(), [&](const TPixelRect& r) {
+                    return r.Left <= cell.Left && r.Right >= cell.Right && r.Top <= cell.Top &&
+                           r.Bottom >= cell.Bottom;
+                })) {
+                return false;
+            }
+        }
+    }
+    return true;
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
-// Rectangles of surface pixels and the boxes primitives can touch, for damage tracking.
+// Rectangles of surface pixels and the boxes primitives can touch, for damage tracking: the
+// arithmetic the recorder, the diff and the presenter share.
 
 // A rectangle of surface pixels, half-open: [Left, Right) x [Top, Bottom).
 struct TPixelRect {
@@ -19,9 +24,6 @@ struct TPixelRect {
     friend bool operator==(const TPixelRect&, const TPixelRect&) = default;
 };
 
-// The smallest rectangle holding both (an empty one holds nothing).
-TPixelRect United(const TPixelRect& a, const TPixelRect& b);
-
 // A point of a recorded primitive, in the canvas's 64-bit pixel coordinates.
 struct TDrawPoint {
     int64_t x = 0;
@@ -29,9 +31,24 @@ struct TDrawPoint {
     friend bool operator==(const TDrawPoint&, const TDrawPoint&) = default;
 };
 
+// `v` within [lo, hi], for lo <= hi.
+inline int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return std::min(std::max(v, lo), hi); }
+
+// Coordinates are clamped this far out before a margin, an extent or a step is added, so no sum
+// overflows; what lies there is far outside any surface either way.
+constexpr int64_t CoordinateReach = int64_t{1} << 40;
+inline int64_t WithinReach(int64_t v) { return Clamp(v, -CoordinateReach, CoordinateReach); }
+
 // Pixels a shape's outline or a line can reach beyond its geometry: the pen's width, and the
 // rounding of the Qt canvas (a line's ends to whole pixels, an ellipse's box one pixel short).
 constexpr int64_t ShapeMargin = 1;
+
+// Two boxes become one when that adds at most this many pixels: a rectangle more to replay
+// costs more than a few hundred pixels painted twice.
+constexpr int64_t MergeSlack = 2048;
+
+// The smallest rectangle holding both (an empty one holds nothing).
+TPixelRect United(const TPixelRect& a, const TPixelRect& b);
 
 // [l, r] x [t, b] (inclusive pixel coordinates, any order and size, anywhere in the 64-bit
 // range) grown by `margin`, within a surface of width x height; empty when nothing is left.
@@ -41,3 +58,13 @@ TPixelRect BoxWithin(int64_t l, int64_t t, int64_t r, int64_t b, int64_t margin,
 // The pixels of a surface of width x height that the line from a to b can touch, the pen's
 // width included; empty when it cannot touch any.
 TPixelRect SegmentBox(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height);
+
+// `r` moved by (dx, dy) and cut to a surface of width x height; empty when nothing is left.
+TPixelRect MovedWithin(const TPixelRect& r, int32_t dx, int32_t dy, int32_t width, int32_t height);
+
+// Merges the rectangles in place: overlapping or nearly touching ones first, then the pair
+// that wastes the least area until at most `maxRects` are left.
+void MergeRects(std::vector<TPixelRect>& rects, size_t maxRects);
+
+// Whether the union of `rects` covers `box` completely.
+bool RectsCover(std::span<const TPixelRect> rects, const TPixelRect& box);

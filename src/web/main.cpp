@@ -22,6 +22,7 @@
 #include "presenter.h"
 #include "probe.h"
 #include "sky.h"
+#include "replay.h"
 #include "touch.h"
 #include "trans3d.h"
 #include "webcanvas.h"
