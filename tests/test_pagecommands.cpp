@@ -34,7 +34,9 @@ TState Started() {
 std::string CommandEntry(const std::string& json, std::string_view id) {
     const size_t at = json.find("{\"id\":\"" + std::string(id) + "\",\"label\"");
     if (at == std::string::npos) return {};
-    return json.substr(at, json.find('}', at) - at + 1);
+    // The key's name may itself be a brace ("}"): the entry ends after its group.
+    const size_t end = json.find('}', json.find("\"group\"", at));
+    return json.substr(at, end - at + 1);
 }
 
 // Where each group stands in the "groups" list.
