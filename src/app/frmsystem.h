@@ -53,9 +53,10 @@ public:
     // Saves the surface as it is shown into a new PNG file and posts where it went, or why not.
     void savePicture();
 
-    // The place the sky is seen from: --misto, else the one remembered, else Praha.
-    void setSkyPlace(const TPlace& place) { skyPlace_ = place; }
-    const TPlace& skyPlace() const { return skyPlace_; }
+    // The place the sky is seen from: --misto, else the one remembered, else Praha. One the
+    // user sets with the place entry is remembered for the next start.
+    void setSkyPlace(const TPlace& place);
+    const TPlace& skyPlace() const { return presenter_.State().Sky.Place; }
 
     TState& state() { return presenter_.State(); }
     const TState& state() const { return presenter_.State(); }
@@ -105,7 +106,9 @@ private:
     TPresenter presenter_;
     QTimer* wake_ = nullptr;
     QString pictureFolder_;
-    TPlace skyPlace_ = DefaultPlace();
+    // Writes the place to the settings when the place entry has changed it.
+    void rememberPlace();
+    TPlace rememberedPlace_ = DefaultPlace();
     std::vector<TPixelRect> region_;
     bool fpsLog_ = false;
     uint64_t framesLogged_ = 0;

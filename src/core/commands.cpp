@@ -66,6 +66,8 @@ constexpr TCommand Table[] = {
 
     {"date-now", "Skutečné polohy teď", "t", G::Time, TCommandInput::Key, Char(U't')},
     {"date-entry", "Zadat datum…", "d", G::Time, TCommandInput::Key, Char(U'd')},
+    {"sky", "Obloha z místa", "o", G::Time, TCommandInput::Key, Char(U'o')},
+    {"place-entry", "Zadat místo…", "g", G::Time, TCommandInput::Key, Char(U'g')},
 
     {"save", "Uložit obrázek", "Ctrl+S", G::Other, TCommandInput::Key, CtrlVirtual(VK_S)},
     {"copy", "Zkopírovat zprávu", "Ctrl+C", G::Other, TCommandInput::Key, CtrlVirtual(VK_C)},
@@ -92,6 +94,8 @@ constexpr std::string_view HelpLayout =
     "{date-now} skutečné polohy teď / zpět schematický pohyb · {date-entry} zadat datum "
     "(21. 12. 2020 17:14)\r"
     "    bez data jsou polohy a rychlosti těles schematické\r"
+    "{sky} obloha z místa pozorování / zpět pohled shora · {place-entry} zadat místo "
+    "(Brno, 49.19,16.61)\r"
     "{about} o programu · {fullscreen} celá obrazovka\r"
     "{copy} zkopírovat zprávu · {save} uložit obrázek do složky Obrázky\r"
     "{text-larger} / {text-smaller} / {text-normal} písmo větší / menší / výchozí\r"
@@ -236,6 +240,7 @@ TCommandCheck CommandChecked(const TState& s, const TCommand& c) {
     if (c.Id == "orbits") return check(s.ShowOrbits);
     if (c.Id == "labels") return check(s.ShowLabels);
     if (c.Id == "status") return check(s.Status.Shown);
+    if (c.Id == "sky") return check(s.Sky.On);
     return TCommandCheck::None;
 }
 

@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "datemode.h"
 #include "painter.h"
+#include "skyview.h"
 #include "state.h"
 #include "status.h"
 
@@ -28,6 +29,9 @@ void FormCreate(TState& s, std::mt19937& random) {
     s.Click = TClickState{};
     s.Date.On = false;
     s.Date.Entry = TDateEntry{};
+    // The place is the platform's to give and stays.
+    s.Sky.On = false;
+    s.Sky.Entry = TPlaceEntry{};
 }
 
 void FormResize(TState& s, int32_t width, int32_t height) {
@@ -63,7 +67,13 @@ void StepFrame(TState& s) { StepFrame(s, TClock::now()); }
 void PaintFrame(TCanvas& canvas, TState& s, TTime now) {
     // The labels, the status line and the message all come at the chosen text size.
     canvas.SetTextScale(TextScaleOf(s));
-    PaintScene(canvas, s, s.Planets, s.Moons);
+    if (s.Sky.On) {
+        // The top view's order is kept up to date under the sky, as its paint keeps it.
+        SortDrawOrder(s);
+        PaintSky(canvas, s);
+    } else {
+        PaintScene(canvas, s, s.Planets, s.Moons);
+    }
     PaintStatus(canvas, s);
     PaintInfo(canvas, s.Info, now, int64_t{s.SurfaceWidth} - s.Touch.RightInset);
 }
@@ -72,9 +82,11 @@ void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth, i
                  const TTextMeasure& measure, const TDisplayList* previous,
                  const TScaledTextMeasure* scaled) {
     out.Clear();
-    out.Basis.ViewMatrix = s.View.ViewMatrix;
-    out.Basis.OriginX = s.View.OriginX;
-    out.Basis.OriginY = s.View.OriginY;
+    // The sky's chart stands still whatever the top view does.
+    out.Basis.Sky = s.Sky.On;
+    out.Basis.ViewMatrix = s.Sky.On ? TMatrix4{} : s.View.ViewMatrix;
+    out.Basis.OriginX = s.Sky.On ? 0 : s.View.OriginX;
+    out.Basis.OriginY = s.Sky.On ? 0 : s.View.OriginY;
     out.Basis.ShowOrbits = s.ShowOrbits;
     out.Basis.Width = std::max(s.SurfaceWidth, 0);
     out.Basis.Height = std::max(s.SurfaceHeight, 0);

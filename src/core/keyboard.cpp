@@ -11,6 +11,7 @@
 #include "format.h"
 #include "lookup.h"
 #include "mouse.h"
+#include "skyview.h"
 #include "state.h"
 #include "touch.h"
 
@@ -91,7 +92,7 @@ void FormKeyPress(TState& s, char32_t Key, TTime now) {
             SetInfo(s.Info, "Libovolný střed", now);
             return;
         case U'0':
-            ShowPlanetFacts(s, now);
+            if (!(s.Sky.On && ShowSkyFacts(s, 0, now))) ShowPlanetFacts(s, now);
             return;
         case U'h':
         case U'?':
@@ -117,6 +118,14 @@ void FormKeyPress(TState& s, char32_t Key, TTime now) {
             return;
         case U't':
             ToggleDateMode(s, now);
+            // The sky is the sky of a moment: without one, back to the top view.
+            if (!s.Date.On) s.Sky.On = false;
+            return;
+        case U'o':
+            ToggleSkyView(s, now);
+            return;
+        case U'g':
+            OpenPlaceEntry(s, now);
             return;
         case U'd':
             OpenDateEntry(s, now);
@@ -124,7 +133,10 @@ void FormKeyPress(TState& s, char32_t Key, TTime now) {
         default:
             break;
     }
-    if (Key >= U'1' && Key <= U'9') ShowMoonFacts(s, static_cast<int32_t>(Key - U'0'), now);
+    if (Key >= U'1' && Key <= U'9') {
+        const int32_t n = static_cast<int32_t>(Key - U'0');
+        if (!(s.Sky.On && ShowSkyFacts(s, n, now))) ShowMoonFacts(s, n, now);
+    }
 }
 
 void FormKeyDown(TState& s, uint16_t Key, TTime now) {

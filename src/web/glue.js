@@ -408,6 +408,16 @@ Module.orbitrax = (function () {
     Module._web_start_date();
   }
 
+  // ?misto=: the place the sky view is seen from; the program answers a text that is no place.
+  function startPlace() {
+    const text = new URLSearchParams(window.location.search).get('misto');
+    if (text === null) return;
+    const bytes = new TextEncoder().encode(text);
+    const at = Module._web_place_text(bytes.length);
+    HEAPU8.set(bytes, at);
+    Module._web_start_place();
+  }
+
   function start(target) {
     canvas = target;
     ctx = screenCtx = canvas.getContext('2d', { alpha: false });
@@ -426,6 +436,7 @@ Module.orbitrax = (function () {
     Module._web_start(seed.seed, size[0], size[1], screen[0], screen[1], decimalSeparator(),
                       seed.refused ? 1 : 0);
     startDate();
+    startPlace();
     listen();
   }
 

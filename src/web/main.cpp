@@ -20,6 +20,7 @@
 #include "picture.h"
 #include "presenter.h"
 #include "sky.h"
+#include "skyview.h"
 #include "touch.h"
 #include "trans3d.h"
 #include "probe.h"
@@ -230,6 +231,21 @@ EMSCRIPTEN_KEEPALIVE char* web_date_text(int32_t length) {
 // the date mode starts at the present.
 EMSCRIPTEN_KEEPALIVE int32_t web_start_date() {
     return app->presenter.StartDate(app->dateText, TClock::now()) ? 1 : 0;
+}
+
+// Room for the text of the address's ?misto=, which the page writes there for web_start_place.
+static std::string placeText;
+EMSCRIPTEN_KEEPALIVE char* web_place_text(int32_t length) {
+    placeText.assign(static_cast<size_t>(std::max(length, 0)), '\0');
+    return placeText.data();
+}
+
+// Called after web_start: the sky is seen from the place of ?misto=; a text that is no place
+// is answered in the message corner and the place stays Praha.
+EMSCRIPTEN_KEEPALIVE int32_t web_start_place() {
+    if (SetPlaceText(app->presenter.State(), placeText)) return 1;
+    app->presenter.Notice(std::string(BadPlaceText), TClock::now());
+    return 0;
 }
 
 // A new size of the canvas: its backing store is new and blank, so the frame is painted anew

@@ -328,6 +328,11 @@ private slots:
         w.setWindowState(Qt::WindowNoState);
         w.resize(800, 600);
         QTRY_COMPARE(w.pbPlocha->size(), QSize(800, 600));
+        // An open place entry takes Esc for itself, and the sky view's chart has no Sun in the
+        // middle: back to the top view first.
+        if (w.state().Sky.Entry.Open) QTest::keyClick(&w, Qt::Key_Escape);
+        if (w.state().Sky.On) QTest::keyClick(&w, Qt::Key_O);
+        QVERIFY(!w.state().Sky.On);
         QTest::keyClick(&w, Qt::Key_Escape);
         QTRY_COMPARE(w.tmCas->interval(), 50);
         QVERIFY(w.tmCas->isActive());
