@@ -124,7 +124,7 @@ TEST(SkyView, TheSunAndTheHorizonStandWhereHorizontalSays) {
 
         // The horizon: a circle around the chart's middle, on the surface and clear of the
         // status line, with room for the letters outside it.
-        const auto* rim = EllipseWith(canvas, RGBColor(200, 200, 200), TBrushStyle::bsClear);
+        const auto* rim = EllipseWith(canvas, RGBColor(185, 200, 225), TBrushStyle::bsClear);
         ASSERT_NE(rim, nullptr);
         EXPECT_EQ(rim->args, (std::vector<int64_t>{chart.CentreX - chart.Radius,
                                                    chart.CentreY - chart.Radius,

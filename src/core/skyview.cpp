@@ -220,7 +220,8 @@ TColor SkyColour(double sunAltitude, double sunStandardAltitude) {
 
 namespace {
 
-constexpr TColor RimColour = RGBColor(200, 200, 200);
+// A light blue no smoothed white text can make, so the horizon can be told from the letters.
+constexpr TColor RimColour = RGBColor(185, 200, 225);
 constexpr TColor CircleColour = RGBColor(110, 120, 140);
 constexpr TColor EclipticColour = RGBColor(170, 150, 60);
 constexpr TColor LetterColour = clWhite;

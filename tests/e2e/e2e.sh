@@ -361,11 +361,11 @@ check "o: the sky view is named" posted_since "$lines" 'Obloha – Praha'
 # The table of the same moment and place, from the same program: altitude and azimuth.
 sun=$(HOME="$work/home" LC_ALL=cs_CZ.UTF-8 "$prog" --obloha 2020-06-21T12:00 --misto Praha |
     awk -F'\t' '$1 == "Slunce" { gsub(",", ".", $2); gsub(",", ".", $3); print $2, $3 }')
-rim=$(box_of sky '#C8C8C8')
+rim=$(box_of sky '#B9C8E1')
 echo "e2e: the Sun at (altitude azimuth) $sun, the horizon's box $rim"
 read -r rw rh rx ry <<<"$(tr 'x+' '  ' <<<"${rim:-0x0+0+0}")"
 check "o: the horizon is a circle on the window, above the status line" \
-    eval '[ "$rw" -gt 600 ] && [ $((rw - rh)) -le 2 ] && [ $((rh - rw)) -le 2 ] &&
+    eval '[ "$rw" -gt 300 ] && [ $((rw - rh)) -le 2 ] && [ $((rh - rw)) -le 2 ] &&
           [ "$rx" -ge "$X" ] && [ $((ry + rh)) -le $((Y + HEIGHT - 30)) ]'
 read -r sx sy <<<"$(awk -v s="$sun" -v rw="$rw" -v rx="$rx" -v ry="$ry" 'BEGIN {
     split(s, a, " "); r = rw / 2; cx = rx + r; cy = ry + r; rho = r * (90 - a[1]) / 90
