@@ -93,6 +93,7 @@ TEST(CommandTable, HelpKeepsItsWording) {
         "volby zobrazení se pamatují · nabídka: Výchozí nastavení",
         "Ctrl++ / Ctrl+- / Ctrl+0 písmo větší / menší / výchozí",
         "    pravý klik, klávesa Menu, Shift+F10: nabídka příkazů",
+        "o obloha z místa pozorování / zpět pohled shora · g zadat místo (Brno, 49.19,16.61)",
     };
     std::vector<std::string> kept;
     size_t news = 0;

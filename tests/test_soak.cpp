@@ -168,6 +168,8 @@ TEST(Soak, MillionFramesWithRandomInputKeepEveryInvariantAndTheHeap) {
     const size_t heapBefore = HeapInUse();
     const long rssBefore = MaxRssKiB();
 
+    // The top view paints two half discs a body; the sky view's frames paint none.
+    uint64_t topFrames = 1;
     std::bernoulli_distribution eventBetweenFrames(0.25);
     std::mt19937 timing(99);
     for (uint64_t t = 0; t < ticks; ++t) {
@@ -178,6 +180,7 @@ TEST(Soak, MillionFramesWithRandomInputKeepEveryInvariantAndTheHeap) {
         s.ShowOrbits = t % 1000 == 0;
         StepFrame(s);
         PaintFrame(canvas, s, now);
+        topFrames += s.Sky.On ? 0 : 1;
         // Painting moves no body, so this also checks the angles the step left.
         const std::string broken = StateViolation(s, true);
         ASSERT_EQ(broken, "") << "at frame " << t;
@@ -191,7 +194,8 @@ TEST(Soak, MillionFramesWithRandomInputKeepEveryInvariantAndTheHeap) {
         static_cast<unsigned long long>(ticks), heapBefore, heapAfter, rssBefore, rssAfter,
         s.DaysPerTick, s.Interval);
 
-    EXPECT_EQ(canvas.pies, (ticks + 1) * 2 * PlanetCount);
+    EXPECT_EQ(canvas.pies, topFrames * 2 * PlanetCount);
+    EXPECT_LT(topFrames, ticks);  // the sky view was painted too
     // The longest message is a few hundred bytes; a leak of even one byte a frame is far more.
     EXPECT_LT(heapAfter, heapBefore + 64 * 1024);
 }

@@ -302,6 +302,20 @@ void TfrmSystem::keyPressEvent(QKeyEvent* event) {
     key.Character = text.size() == 1 ? text.at(0).unicode() : 0;
     key.Modifiers = Modifiers(event->modifiers());
     presenter_.Key(key, TClock::now());
+    rememberPlace();
+}
+
+void TfrmSystem::setSkyPlace(const TPlace& place) {
+    presenter_.State().Sky.Place = place;
+    rememberedPlace_ = place;
+}
+
+void TfrmSystem::rememberPlace() {
+    const TPlace& place = skyPlace();
+    if (place == rememberedPlace_) return;
+    rememberedPlace_ = place;
+    QSettings(QStringLiteral("Orbitrax"), QStringLiteral("Orbitrax"))
+        .setValue(QStringLiteral("obloha/misto"), QString::fromStdString(PlaceText(place)));
 }
 
 void TfrmSystem::resizeEvent(QResizeEvent* event) {

@@ -59,9 +59,10 @@ public:
     // Without it the window remembers nothing.
     void rememberChoices(QSettings* settings, bool fromDefaults);
 
-    // The place the sky is seen from: --misto, else the one remembered, else Praha.
-    void setSkyPlace(const TPlace& place) { skyPlace_ = place; }
-    const TPlace& skyPlace() const { return skyPlace_; }
+    // The place the sky is seen from: --misto, else the one remembered, else Praha. One the
+    // user sets with the place entry is remembered for the next start.
+    void setSkyPlace(const TPlace& place);
+    const TPlace& skyPlace() const { return presenter_.State().Sky.Place; }
 
     TState& state() { return presenter_.State(); }
     const TState& state() const { return presenter_.State(); }
@@ -106,8 +107,10 @@ private:
     TPresenter presenter_;
     QTimer* wake_ = nullptr;
     QString pictureFolder_;
-    TPlace skyPlace_ = DefaultPlace();
     QSettings* settings_ = nullptr;
+    // Writes the place to the settings when the place entry has changed it.
+    void rememberPlace();
+    TPlace rememberedPlace_ = DefaultPlace();
     std::vector<TPixelRect> region_;
     bool fpsLog_ = false;
     uint64_t framesLogged_ = 0;

@@ -4,6 +4,7 @@
 
 #include "keyboard.h"
 #include "lookup.h"
+#include "skyview.h"
 #include "state.h"
 
 namespace {
@@ -44,7 +45,8 @@ void ClickRelease(TClickState& c, const TState& s, int32_t x, int32_t y, TTime n
     if (!c.Down) return;
     c.Down = false;
     if (c.Moved || !Near(x, c.PressX) || !Near(y, c.PressY)) return;
-    const TBodyRef body = BodyNear(s, c.PressX, c.PressY);
+    const TBodyRef body =
+        s.Sky.On ? SkyBodyNear(s, c.PressX, c.PressY) : BodyNear(s, c.PressX, c.PressY);
     if (body.Kind == TBodyRef::TKind::None) return;
     c.Pending = true;
     c.Body = body;
@@ -87,7 +89,8 @@ void ClickBody(TState& s, TBodyRef body, TTime now) {
 }
 
 void PressOnSurface(TState& s, TMouseButton button, int32_t x, int32_t y, TPress press) {
-    pbPlochaMouseDown(s, button, x, y);
+    // The sky's chart is not turned, panned or scaled: no drag starts on it.
+    if (!s.Sky.On) pbPlochaMouseDown(s, button, x, y);
     ClickPress(s.Click, button, x, y, press);
 }
 

@@ -77,6 +77,8 @@ constexpr TCommand Table[] = {
     {"week-on", "O týden vpřed", "]", G::Time, TCommandInput::Key, Char(U']')},
     {"month-back", "O měsíc zpět", "{", G::Time, TCommandInput::Key, Char(U'{')},
     {"month-on", "O měsíc vpřed", "}", G::Time, TCommandInput::Key, Char(U'}')},
+    {"sky", "Obloha z místa", "o", G::Time, TCommandInput::Key, Char(U'o')},
+    {"place-entry", "Zadat místo…", "g", G::Time, TCommandInput::Key, Char(U'g')},
 
     {"save", "Uložit obrázek", "Ctrl+S", G::Other, TCommandInput::Key, CtrlVirtual(VK_S)},
     {"copy", "Zkopírovat zprávu", "Ctrl+C", G::Other, TCommandInput::Key, CtrlVirtual(VK_C)},
@@ -108,6 +110,8 @@ constexpr std::string_view HelpLayout =
     "    v datu: {real-time} reálný čas · o hodinu zpět / vpřed {hour-back} / {hour-on} · "
     "o den {day-back} / {day-on}\r"
     "    o týden {week-back} / {week-on} · o měsíc {month-back} / {month-on}\r"
+    "{sky} obloha z místa pozorování / zpět pohled shora · {place-entry} zadat místo "
+    "(Brno, 49.19,16.61)\r"
     "{about} o programu · {fullscreen} celá obrazovka\r"
     "{copy} zkopírovat zprávu · {save} uložit obrázek do složky Obrázky\r"
     "{text-larger} / {text-smaller} / {text-normal} písmo větší / menší / výchozí\r"
@@ -260,6 +264,7 @@ TCommandCheck CommandChecked(const TState& s, const TCommand& c) {
     if (c.Id == "labels") return check(s.ShowLabels);
     if (c.Id == "status") return check(s.Status.Shown);
     if (c.Id == "real-time") return check(RealTimeRunning(s));
+    if (c.Id == "sky") return check(s.Sky.On);
     return TCommandCheck::None;
 }
 

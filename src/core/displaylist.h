@@ -79,6 +79,7 @@ struct TFrameBasis {
     decltype(TView::OriginX) OriginX{};
     decltype(TView::OriginY) OriginY{};
     bool ShowOrbits = false;
+    bool Sky = false;  // the sky view's chart in place of the top view
     int32_t Width = 0;
     int32_t Height = 0;
     friend bool operator==(const TFrameBasis&, const TFrameBasis&) = default;

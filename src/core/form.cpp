@@ -8,6 +8,7 @@
 #include "datemode.h"
 #include "painter.h"
 #include "recorder.h"
+#include "skyview.h"
 #include "state.h"
 #include "status.h"
 
@@ -37,6 +38,9 @@ void FormCreate(TState& s, std::mt19937& random) {
     s.Click = TClickState{};
     s.Date.On = false;
     s.Date.Entry = TDateEntry{};
+    // The place is the platform's to give and stays.
+    s.Sky.On = false;
+    s.Sky.Entry = TPlaceEntry{};
 }
 
 void FormResize(TState& s, int32_t width, int32_t height) {
@@ -74,7 +78,13 @@ void PaintFrame(TCanvas& canvas, TState& s, TTime now) {
     canvas.SetTextScale(TextScaleOf(s));
     // The status line is laid out first: the labels and the message keep above it.
     LayOutStatus(canvas, s);
-    PaintScene(canvas, s, s.Planets, s.Moons);
+    if (s.Sky.On) {
+        // The top view's order is kept up to date under the sky, as its paint keeps it.
+        SortDrawOrder(s);
+        PaintSky(canvas, s);
+    } else {
+        PaintScene(canvas, s, s.Planets, s.Moons);
+    }
     DrawStatus(canvas, s);
     PaintInfo(canvas, s.Info, now, int64_t{s.SurfaceWidth} - s.Touch.RightInset,
               s.Status.Top - ScaledTextLength(canvas, MessageStatusGap));
@@ -84,9 +94,11 @@ void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth, i
                  const TTextMeasure& measure, const TDisplayList* previous,
                  const TScaledTextMeasure* scaled) {
     out.Clear();
-    out.Basis.ViewMatrix = s.View.ViewMatrix;
-    out.Basis.OriginX = s.View.OriginX;
-    out.Basis.OriginY = s.View.OriginY;
+    // The sky's chart stands still whatever the top view does.
+    out.Basis.Sky = s.Sky.On;
+    out.Basis.ViewMatrix = s.Sky.On ? TMatrix4{} : s.View.ViewMatrix;
+    out.Basis.OriginX = s.Sky.On ? 0 : s.View.OriginX;
+    out.Basis.OriginY = s.Sky.On ? 0 : s.View.OriginY;
     out.Basis.ShowOrbits = s.ShowOrbits;
     out.Basis.Width = std::max(s.SurfaceWidth, 0);
     out.Basis.Height = std::max(s.SurfaceHeight, 0);

@@ -29,5 +29,11 @@ TFrameKey FrameKeyOf(const TState& s, TTime now) {
     k.Status = StatusKeyOf(s);
     k.InfoLive = InfoIsLive(s.Info, now);
     k.InfoSerial = s.Info.FInfoSerial;
+    k.SkyOn = s.Sky.On;
+    if (s.Sky.On) {
+        k.SkyMoment = s.Date.MomentUt;
+        k.SkyLatitude = s.Sky.Place.Latitude;
+        k.SkyLongitude = s.Sky.Place.Longitude;
+    }
     return k;
 }

@@ -42,6 +42,11 @@ struct TFrameKey {
     TStatusKey Status;
     bool InfoLive = false;
     uint64_t InfoSerial = 0;
+    // The sky view's chart is made of the moment and the place.
+    bool SkyOn = false;
+    double SkyMoment = 0.0;
+    double SkyLatitude = 0.0;
+    double SkyLongitude = 0.0;
 
     // Doubles compare by value: a NaN anywhere makes two keys differ, which only costs a paint.
     friend bool operator==(const TFrameKey&, const TFrameKey&) = default;

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "datemode.h"
 #include "keyboard.h"
+#include "skyview.h"
 #include "state.h"
 
 namespace {
@@ -35,6 +36,10 @@ bool IsLetterDigitOrControl(char32_t c) {
 
 TKeyAction HandleKey(TState& s, const TKeyInput& key, TTime now) {
     const uint8_t held = key.Modifiers & DesktopModifiers;
+    if (s.Sky.Entry.Open) {
+        if (held == 0) PlaceEntryKey(s, key.VirtualKey, key.Character, now);
+        return TKeyAction::None;
+    }
     if (s.Date.Entry.Open) {
         // The open entry takes every key; shortcuts of the desktop type nothing into it.
         if (held != 0) return TKeyAction::Unused;

@@ -11,6 +11,7 @@
 #include "format.h"
 #include "lookup.h"
 #include "mouse.h"
+#include "skyview.h"
 #include "state.h"
 #include "touch.h"
 
@@ -108,7 +109,7 @@ bool FormKeyPress(TState& s, char32_t Key, TTime now) {
             SetInfo(s.Info, "Libovolný střed", now);
             return true;
         case U'0':
-            ShowPlanetFacts(s, now);
+            if (!(s.Sky.On && ShowSkyFacts(s, 0, now))) ShowPlanetFacts(s, now);
             return true;
         case U'h':
         case U'?':
@@ -134,6 +135,14 @@ bool FormKeyPress(TState& s, char32_t Key, TTime now) {
             return true;
         case U't':
             ToggleDateMode(s, now);
+            // The sky is the sky of a moment: without one, back to the top view.
+            if (!s.Date.On) s.Sky.On = false;
+            return true;
+        case U'o':
+            ToggleSkyView(s, now);
+            return true;
+        case U'g':
+            OpenPlaceEntry(s, now);
             return true;
         case U'd':
             OpenDateEntry(s, now);
@@ -151,7 +160,8 @@ bool FormKeyPress(TState& s, char32_t Key, TTime now) {
         }
     }
     if (Key < U'1' || Key > U'9') return false;
-    ShowMoonFacts(s, static_cast<int32_t>(Key - U'0'), now);
+    const int32_t n = static_cast<int32_t>(Key - U'0');
+    if (!(s.Sky.On && ShowSkyFacts(s, n, now))) ShowMoonFacts(s, n, now);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "places.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 
 #include "format.h"
@@ -171,6 +173,22 @@ std::optional<TPlace> ParsePlace(std::string_view text) {
     if (!latitude || !longitude || std::fabs(*latitude) > 90.0 || std::fabs(*longitude) > 180.0)
         return std::nullopt;
     return TPlace{FormatCoordinates(*latitude, *longitude, ","), *latitude, *longitude};
+}
+
+std::string PlaceText(const TPlace& place) {
+    if (const std::optional<TPlace> town = ParsePlace(place.Name); town && *town == place)
+        return place.Name;
+    // Six decimals, a tenth of a metre, with a point whatever the C library's locale.
+    const auto degrees = [](double v) {
+        const int64_t micro = std::llround(std::clamp(v, -180.0, 180.0) * 1e6);
+        const int64_t whole = (micro < 0 ? -micro : micro) / 1000000;
+        const int64_t part = (micro < 0 ? -micro : micro) % 1000000;
+        char text[32];
+        std::snprintf(text, sizeof text, "%s%lld.%06lld", micro < 0 ? "-" : "",
+                      static_cast<long long>(whole), static_cast<long long>(part));
+        return std::string(text);
+    };
+    return degrees(place.Latitude) + "," + degrees(place.Longitude);
 }
 
 std::string FormatCoordinates(double latitude, double longitude,

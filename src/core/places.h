@@ -36,6 +36,8 @@ TPlace DefaultPlace();
 // "-0.18, -78.47". The latitude lies in [-90, 90], the longitude in [-180, 180]; such a place
 // is named by its coordinates.
 std::optional<TPlace> ParsePlace(std::string_view text);
+// A text that ParsePlace reads back as the place: a town's name, or the coordinates.
+std::string PlaceText(const TPlace& place);
 // The one line that answers a refused place text.
 extern const std::string_view BadPlaceText;
 

@@ -202,6 +202,14 @@ THorizontal Horizontal(TSkyBody body, double jdUt, const TPlace& place) {
     return TopocentricAt(body, jdUt, place).Horizontal;
 }
 
+THorizontal EclipticHorizontal(double longitude, double jdUt, const TPlace& place) {
+    const double jdTt = TtFromUt(jdUt);
+    const TNutation n = NutationAt((jdTt - J2000Jd) / DaysPerCentury);
+    const TVector v = R1(FromSpherical(longitude, 0.0, 1.0), -(n.MeanObliquity + n.Obliquity));
+    // A distance so great that the parallax vanishes.
+    return TopocentricOf(FromEquatorialOfDate(v, n, 1e12), jdUt, jdTt, place).Horizontal;
+}
+
 double StandardAltitude(TSkyBody body, double jdUt) {
     // The refraction at the horizon, 34', and the Sun's mean semidiameter, 16' (Meeus, ch. 15).
     constexpr double HorizonRefraction = 34.0 / 60.0;

@@ -48,6 +48,9 @@ struct THorizontal {
     double Azimuth = 0.0;
 };
 THorizontal Horizontal(TSkyBody body, double jdUt, const TPlace& place);
+// Where the point of the ecliptic of the date at this longitude is seen from the place (no
+// parallax: it is infinitely far).
+THorizontal EclipticHorizontal(double longitude, double jdUt, const TPlace& place);
 // The apparent sidereal time at Greenwich, in degrees.
 double ApparentSiderealTime(double jdUt);
 // The lift of the standard refraction (Saemundsson) at a geometric altitude, 0 far below the

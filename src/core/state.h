@@ -8,6 +8,7 @@
 #include "click.h"
 #include "datemode.h"
 #include "info.h"
+#include "skyview.h"
 #include "mouse.h"
 #include "status.h"
 #include "touch.h"
@@ -62,4 +63,6 @@ struct TState {
     TDateMode Date;
     // Fingers on the page, and the edges its controls cover.
     TTouchState Touch;
+    // The sky from a place, and the entry that names the place.
+    TSkyView Sky;
 };

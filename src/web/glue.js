@@ -205,6 +205,16 @@ Module.orbitrax = (function () {
     if (text !== null) Module.ccall('web_start_date', 'number', ['string'], [text]);
   }
 
+  // ?misto=: the place the sky view is seen from; the program answers a text that is no place.
+  function startPlace() {
+    const text = new URLSearchParams(window.location.search).get('misto');
+    if (text === null) return;
+    const bytes = new TextEncoder().encode(text);
+    const at = Module._web_place_text(bytes.length);
+    HEAPU8.set(bytes, at);
+    Module._web_start_place();
+  }
+
   function start(target) {
     canvas = target;
     Module.orbitraxCanvas.attach(canvas);
@@ -217,6 +227,7 @@ Module.orbitrax = (function () {
                   seed.refused ? 1 : 0]);
     Module.orbitraxChoices.restore();
     startDate();
+    startPlace();
     listen();
   }
 

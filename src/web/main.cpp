@@ -23,6 +23,7 @@
 #include "probe.h"
 #include "sky.h"
 #include "replay.h"
+#include "skyview.h"
 #include "touch.h"
 #include "trans3d.h"
 #include "webcanvas.h"
@@ -208,6 +209,21 @@ EMSCRIPTEN_KEEPALIVE void web_restore_choices(const char* text, int32_t fromDefa
     } else {
         app->presenter.RestoreChoices(text != nullptr ? text : "", TClock::now());
     }
+}
+
+// Room for the text of the address's ?misto=, which the page writes there for web_start_place.
+static std::string placeText;
+EMSCRIPTEN_KEEPALIVE char* web_place_text(int32_t length) {
+    placeText.assign(static_cast<size_t>(std::max(length, 0)), '\0');
+    return placeText.data();
+}
+
+// Called after web_start: the sky is seen from the place of ?misto=; a text that is no place
+// is answered in the message corner and the place stays Praha.
+EMSCRIPTEN_KEEPALIVE int32_t web_start_place() {
+    if (SetPlaceText(app->presenter.State(), placeText)) return 1;
+    app->presenter.Notice(std::string(BadPlaceText), TClock::now());
+    return 0;
 }
 
 // A new size of the canvas: its backing store is new and blank, so the frame is painted anew

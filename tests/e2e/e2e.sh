@@ -348,6 +348,38 @@ xdotool key t
 sleep 0.3
 check "t: back to the schematic motion" posted_since "$lines" 'Schematický pohyb'
 
+# ---- o: the sky from Praha at a summer noon; the Sun and the horizon where the table says
+
+xdotool key d
+xdotool type --delay 40 '21.6.2020 12:00'
+xdotool key Return
+lines=$(log_lines)
+xdotool key o
+sleep 0.6
+shot sky
+check "o: the sky view is named" posted_since "$lines" 'Obloha – Praha'
+# The table of the same moment and place, from the same program: altitude and azimuth.
+sun=$(HOME="$work/home" LC_ALL=cs_CZ.UTF-8 "$prog" --obloha 2020-06-21T12:00 --misto Praha |
+    awk -F'\t' '$1 == "Slunce" { gsub(",", ".", $2); gsub(",", ".", $3); print $2, $3 }')
+rim=$(box_of sky '#B9C8E1')
+echo "e2e: the Sun at (altitude azimuth) $sun, the horizon's box $rim"
+read -r rw rh rx ry <<<"$(tr 'x+' '  ' <<<"${rim:-0x0+0+0}")"
+check "o: the horizon is a circle on the window, above the status line" \
+    eval '[ "$rw" -gt 300 ] && [ $((rw - rh)) -le 2 ] && [ $((rh - rw)) -le 2 ] &&
+          [ "$rx" -ge "$X" ] && [ $((ry + rh)) -le $((Y + HEIGHT - 30)) ]'
+read -r sx sy <<<"$(awk -v s="$sun" -v rw="$rw" -v rx="$rx" -v ry="$ry" 'BEGIN {
+    split(s, a, " "); r = rw / 2; cx = rx + r; cy = ry + r; rho = r * (90 - a[1]) / 90
+    az = a[2] * atan2(0, -1) / 180
+    printf "%d %d", cx - rho * sin(az) + 0.5, cy - rho * cos(az) + 0.5 }')"
+n=$(count sky $Yellow $((sx - 2)) $((sy - 2)) 5 5)
+check "o: the Sun's disc is where its altitude and azimuth put it ($n of 25 px yellow at $sx,$sy)" \
+    [ "$n" = 25 ]
+lines=$(log_lines)
+xdotool key o
+sleep 0.3
+check "o again: back to the top view" posted_since "$lines" 'Pohled na soustavu shora'
+xdotool key t
+
 # ---- following moves the window's pixels; what the moves and repaints leave is the whole frame
 
 # The Earth followed fast: every tick moves the surface by the origin's step and repaints the

@@ -331,6 +331,11 @@ private slots:
         QTRY_COMPARE(w.pbPlocha->size(), QSize(800, 600));
         // A refused date leaves the entry open for correction: Esc closes it first.
         if (w.state().Date.Entry.Open) QTest::keyClick(&w, Qt::Key_Escape);
+        // An open place entry takes Esc for itself, and the sky view's chart has no Sun in the
+        // middle: back to the top view first.
+        if (w.state().Sky.Entry.Open) QTest::keyClick(&w, Qt::Key_Escape);
+        if (w.state().Sky.On) QTest::keyClick(&w, Qt::Key_O);
+        QVERIFY(!w.state().Sky.On);
         QTest::keyClick(&w, Qt::Key_Escape);
         QTRY_COMPARE(w.tmCas->interval(), 50);
         QVERIFY(w.tmCas->isActive());
