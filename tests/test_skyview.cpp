@@ -243,8 +243,8 @@ TEST(SkyView, AClickOrZeroShowsTheFactsFromThePlace) {
     TState s = SkyAt({2020, 6, 21, 10, 0}, canvas);
     const TSkyMark& sun = s.Sky.Marks[static_cast<size_t>(TSkyBody::Sun)];
     const int32_t x = static_cast<int32_t>(sun.X) + 2, y = static_cast<int32_t>(sun.Y) - 1;
-    MousePress(s, TMouseButton::mbLeft, x, y, false);
-    MouseRelease(s, true, x, y, T0, 500ms);
+    PressOnSurface(s, TMouseButton::mbLeft, x, y, TPress::Single);
+    ReleaseOnSurface(s, TMouseButton::mbLeft, x, y, T0, 500ms);
     EXPECT_TRUE(ClickDue(s, T0 + 1s));
     const std::string facts = Message(s);
     EXPECT_EQ(facts.substr(0, facts.find('\r')), "Slunce – Praha, 21. 6. 2020 11:00");
@@ -257,9 +257,9 @@ TEST(SkyView, AClickOrZeroShowsTheFactsFromThePlace) {
     EXPECT_EQ(Message(s), SkyFacts(TSkyBody::Moon, s.Date.MomentUt, DefaultPlace(), Cet, ","));
     // No drag turns the chart, and a click on the empty sky does nothing.
     const double angle = s.View.ProjAngle;
-    MousePress(s, TMouseButton::mbLeft, 10, 10, false);
-    MouseMove(s, 200, 200, T0);
-    MouseRelease(s, true, 200, 200, T0, 500ms);
+    PressOnSurface(s, TMouseButton::mbLeft, 10, 10, TPress::Single);
+    MoveOnSurface(s, 200, 200, T0);
+    ReleaseOnSurface(s, TMouseButton::mbLeft, 200, 200, T0, 500ms);
     EXPECT_EQ(s.View.ProjAngle, angle);
     EXPECT_FALSE(s.Click.Pending);
     // In the top view "0" tells the table's facts, as it always did.
