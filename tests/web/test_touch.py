@@ -420,6 +420,12 @@ class Touch(unittest.TestCase):
             " Array.from(p.querySelectorAll('option')).map(o => o.textContent),"
             " Array.from(p.querySelectorAll('.oddil')).map(s => s.dataset.group)];")
         keys, options, groups = shown
+        # The panel, its border and padding included, stays on the screen.
+        top, bottom, height = self.driver.execute_script(
+            "const r = document.getElementById('nabidka').getBoundingClientRect();"
+            "return [r.top, r.bottom, window.innerHeight];")
+        self.assertGreaterEqual(top, 0)
+        self.assertLessEqual(bottom, height, "the panel runs past the bottom of the screen")
         self.assertTrue(set(keys) <= {"dvojí klepnutí", "roztažení prstů", "sevření prstů"}, keys)
         self.assertIn("dvojí klepnutí", keys)
         self.assertFalse([o for o in options if "(" in o], options)
