@@ -97,7 +97,10 @@ void LayOutInfo(const TCanvas& canvas, TInfo& info, int64_t right, int64_t botto
         const size_t rows = l.Rows.size();
         const size_t per = (rows + static_cast<size_t>(n) - 1) / static_cast<size_t>(n);
         for (size_t i = 0; i < rows; ++i) {
-            l.Rows[i].X = InfoLeft + static_cast<int64_t>(i / per) * (column + gap);
+            // The first column stands at the left edge whatever its width: on a surface without
+            // a right edge its width and the gap would overflow.
+            const auto at = static_cast<int64_t>(i / per);
+            l.Rows[i].X = at == 0 ? InfoLeft : InfoLeft + at * (column + gap);
             l.Rows[i].Y = InfoTop + static_cast<int64_t>(i % per) * step;
         }
         placed = true;
