@@ -163,7 +163,7 @@ void Check(const TfrmSystem& w, bool afterPaint, uint8_t op) {
         if (TickDays(s) != 0.0) Fail("the timer rests while the bodies move");
         if (InfoIsLive(s.Info, now)) Fail("the timer rests while a message is up");
     } else if (w.tmCas->remainingTime() > TimerInterval(s)) {
-        Fail("the next tick is further away than the interval");
+        Fail("the next tick is further away than the interval: " + std::to_string(w.tmCas->remainingTime()) + " > " + std::to_string(TimerInterval(s)));
     }
 }
 

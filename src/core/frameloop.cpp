@@ -25,7 +25,9 @@ TTime NextTickDue(TTime due, int32_t intervalMs, TTime now) {
     const auto interval = std::chrono::milliseconds(std::max(intervalMs, 0));
     // Both sums stay within the clock's range: `now` is a steady clock's reading, decades
     // from either end, and an interval is at most 2^31 ms.
-    const TTime next = due + interval;
+    // A tick that came before its time (a coarse timer may fire a little early) counts from
+    // when it came, so the next one is never further away than the interval.
+    const TTime next = std::min(due, now) + interval;
     return next < now ? now + interval : next;
 }
 
