@@ -141,6 +141,8 @@ public:
     NO_FUZZER_COVERAGE void Run() {
         pies_.clear();
         discs_.clear();
+        // The sky view draws a chart from a place, not the projected system.
+        if (s_.Sky.On) return;
         for (const TDrawEntry& e : frame_.Entries) {
             if (e.Kind == TDrawKind::Pie) pies_.push_back(e.Coords);
             if (e.Kind == TDrawKind::Ellipse) discs_.push_back(e.Coords);
