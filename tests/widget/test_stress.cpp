@@ -56,8 +56,10 @@ QString Broken(const TfrmSystem& w, bool painted) {
         return QStringLiteral("CentreName '%1'").arg(QString::fromStdString(s.CentreName));
     }
     if (s.Interval < MinInterval) return QStringLiteral("Interval %1").arg(s.Interval);
-    // The next tick comes no later than the interval asks.
-    if (!w.tmCas->isActive() || w.tmCas->remainingTime() > TimerInterval(s)) {
+    // The next tick comes no later than the interval asks. Both the presenter and QTimer round
+    // a wait up to whole milliseconds, and the window starts its timer a moment after the
+    // presenter read the clock, so Qt's count may stand one millisecond above the presenter's.
+    if (!w.tmCas->isActive() || w.tmCas->remainingTime() > TimerInterval(s) + 1) {
         return QStringLiteral("timer %1 ms, next in %2, for %3")
             .arg(w.tmCas->interval())
             .arg(w.tmCas->remainingTime())
