@@ -31,6 +31,8 @@ constexpr TCivil LastCivil{3000, 12, 31, 23, 59};
 constexpr double UnixEpochJd = 2440587.5;
 // The Julian Date of the standard epoch J2000.0, 2000-01-01 12:00 TT.
 constexpr double J2000Jd = 2451545.0;
+// The Julian century, the unit of time of the theories of motion.
+constexpr double DaysPerCentury = 36525.0;
 
 bool IsLeapYear(int32_t year);
 int32_t DaysInMonth(int32_t year, int32_t month);

@@ -1,8 +1,8 @@
 #include "ephemeris.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "angles.h"
 #include "format.h"
 #include "moons.h"
 #include "state.h"
@@ -17,20 +17,6 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-constexpr double DegreesPerRadian = 180.0 / Pi;
-constexpr double DaysPerCentury = 36525.0;
-
-double Rad(double degrees) { return degrees / DegreesPerRadian; }
-double SinD(double degrees) { return std::sin(Rad(degrees)); }
-double CosD(double degrees) { return std::cos(Rad(degrees)); }
-
-double Wrap360(double degrees) {
-    double r = std::fmod(degrees, 360.0);
-    if (r < 0.0) r += 360.0;
-    // fmod of a tiny negative value can round up to 360 itself.
-    return r >= 360.0 ? 0.0 : r;
-}
 
 // ---- 1. Planets ----------------------------------------------------------------------------
 
@@ -178,7 +164,6 @@ double ModernWeight(double T) {
     return 1.0;
 }
 
-double Wrap180(double degrees) { return Wrap360(degrees + 180.0) - 180.0; }
 
 // Table 2b takes care of the great inequality of Jupiter and Saturn; their shorter mutual
 // perturbations, up to 0.3 degrees, are added from P. Schlyter, "How to compute planetary

@@ -1,9 +1,9 @@
 #include "moons.h"
 
 #include <cmath>
-#include <numbers>
 #include <span>
 
+#include "angles.h"
 #include "calendar.h"
 
 // Index
@@ -16,21 +16,9 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-constexpr double DegreesPerRadian = 180.0 / Pi;
 // The obliquity of the ecliptic at J2000, 84381.448 arcseconds (IAU 1976, as used by the JPL
 // ephemerides' ICRF-to-ecliptic rotation).
 constexpr double ObliquityJ2000 = 84381.448 / 3600.0;
-
-double Rad(double degrees) { return degrees / DegreesPerRadian; }
-double SinD(double degrees) { return std::sin(Rad(degrees)); }
-double CosD(double degrees) { return std::cos(Rad(degrees)); }
-
-double Wrap360(double degrees) {
-    double r = std::fmod(degrees, 360.0);
-    if (r < 0.0) r += 360.0;
-    return r >= 360.0 ? 0.0 : r;
-}
 
 // ---- 1. Frames -----------------------------------------------------------------------------
 

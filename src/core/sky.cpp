@@ -23,9 +23,7 @@ namespace {
 
 // ---- 1. Constants --------------------------------------------------------------------------
 
-// The astronomical unit in kilometres and the light time for one, in days (IAU 2012 and the
-// IERS Conventions 2010: 149 597 870.700 km, 499.004 784 s).
-constexpr double KilometresPerAu = 149597870.7;
+// The light time for an astronomical unit, in days (IERS Conventions 2010: 499.004 784 s).
 constexpr double LightDaysPerAu = 499.004784 / 86400.0;
 // The obliquity of the ecliptic at J2000 (IAU 1976), as the ephemeris uses it.
 constexpr double ObliquityJ2000 = 84381.448 / 3600.0;

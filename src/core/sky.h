@@ -27,6 +27,9 @@ std::string_view SkyBodyName(TSkyBody body);
 // The body's index in the planet table (0 for the Sun), or -1 for the Moon.
 int PlanetIndexOf(TSkyBody body);
 
+// The astronomical unit in kilometres (IAU 2012 resolution B2: 149 597 870.700 km).
+inline constexpr double KilometresPerAu = 149597870.7;
+
 // Where a body is seen from the centre of the Earth: apparent right ascension and declination
 // for the true equator and equinox of the date, the apparent ecliptic longitude and latitude of
 // the date, and the distance from the Earth in AU.
@@ -106,6 +109,16 @@ std::string Visibility(TSkyBody body, double jdUt, const TPlace& place, TUtcOffs
 // The same from the Sun's day and the body's, when they are known already.
 std::string VisibilityOfDay(TSkyBody body, double jdUt, const TPlace& place,
                             const TRiseSet& sunDay, TSkyDay bodyDay);
+
+// The nearest of the eight points of the compass to an azimuth, from the north through the
+// east: "S", "SV", "V", "JV", "J", "JZ", "Z", "SZ".
+std::string_view CompassPoint(double azimuth);
+
+// A UT moment as the local time "HH:MM", or "—" for none: the times of the table and the facts.
+std::string SkyTimeText(const std::optional<double>& jdUt, TUtcOffset offset);
+// An angle in degrees with one decimal and the locale's separator, without the sign of degrees;
+// with `wraps` (an azimuth), a value that rounds up to 360 is 0.
+std::string SkyAngleText(double degrees, std::string_view separator, bool wraps);
 
 // The message that opens the sky of a place: "Obloha – " and the place's name.
 std::string SkyTitle(const TPlace& place);

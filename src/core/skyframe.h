@@ -1,43 +1,22 @@
 #pragma once
 
 #include <cmath>
-#include <numbers>
 
+#include "angles.h"
+#include "calendar.h"
 #include "places.h"
 #include "sky.h"
 
-// What the sky's rooms share (sky.cpp, skyframe.cpp, riseset.cpp, skywords.cpp): angles in
-// degrees, vectors in the frames of the ecliptic and the equator, the rotations between them
-// and the place of a body seen from a town. Only those rooms include it.
+// What the sky's rooms share (sky.cpp, skyframe.cpp, riseset.cpp, skywords.cpp) besides the
+// angles of angles.h: vectors in the frames of the ecliptic and the equator, the rotations
+// between them and the place of a body seen from a town. Only those rooms include it.
 //
 // Index
-//   1. Angles in degrees.
-//   2. Vectors and rotations.
-//   3. The precession, the nutation and the sidereal time (skyframe.cpp).
-//   4. From the place (sky.cpp).
+//   1. Vectors and rotations.
+//   2. The precession, the nutation and the sidereal time (skyframe.cpp).
+//   3. From the place (sky.cpp).
 
-// ---- 1. Angles -----------------------------------------------------------------------------
-
-constexpr double Pi = std::numbers::pi;
-constexpr double DegreesPerRadian = 180.0 / Pi;
-constexpr double DaysPerCentury = 36525.0;
-
-inline double Rad(double degrees) { return degrees / DegreesPerRadian; }
-inline double SinD(double degrees) { return std::sin(Rad(degrees)); }
-inline double CosD(double degrees) { return std::cos(Rad(degrees)); }
-inline double Atan2D(double y, double x) { return std::atan2(y, x) * DegreesPerRadian; }
-inline double AsinD(double v) {
-    return std::asin(v < -1.0 ? -1.0 : v > 1.0 ? 1.0 : v) * DegreesPerRadian;
-}
-
-inline double Wrap360(double degrees) {
-    double r = std::fmod(degrees, 360.0);
-    if (r < 0.0) r += 360.0;
-    return r >= 360.0 ? 0.0 : r;
-}
-inline double Wrap180(double degrees) { return Wrap360(degrees + 180.0) - 180.0; }
-
-// ---- 2. Vectors and rotations --------------------------------------------------------------
+// ---- 1. Vectors and rotations --------------------------------------------------------------
 
 struct TVector {
     double X = 0.0, Y = 0.0, Z = 0.0;
@@ -66,7 +45,7 @@ inline TVector R3(const TVector& v, double a) {
     return {c * v.X + s * v.Y, -s * v.X + c * v.Y, v.Z};
 }
 
-// ---- 3. Precession, nutation, sidereal time ------------------------------------------------
+// ---- 2. Precession, nutation, sidereal time ------------------------------------------------
 
 // The nutation's largest terms, good to half an arcsecond, and the mean obliquity of the
 // ecliptic of the date (J. Meeus, "Astronomical Algorithms", 2nd ed., chapter 22).
@@ -86,7 +65,7 @@ TVector PrecessFromDate(const TVector& v, double T);
 // The mean sidereal time at Greenwich (Meeus eq. 12.4, IAU 1982) in degrees.
 double MeanSiderealTime(double jdUt);
 
-// ---- 4. From the place ---------------------------------------------------------------------
+// ---- 3. From the place ---------------------------------------------------------------------
 
 // A body's place seen from a town at a UT moment: altitude and azimuth, and the hour angle
 // that finds its culmination.

@@ -15,7 +15,9 @@ constexpr std::string_view TableColumns =
 constexpr std::string_view LocalTimeText = " místního času";
 constexpr std::string_view NoTime = "—";
 
-std::string TimeText(const std::optional<double>& jdUt, TUtcOffset offset) {
+}  // namespace
+
+std::string SkyTimeText(const std::optional<double>& jdUt, TUtcOffset offset) {
     if (!jdUt) return std::string(NoTime);
     const TCivil c = LocalCivil(*jdUt, offset);
     std::string s;
@@ -27,14 +29,11 @@ std::string TimeText(const std::optional<double>& jdUt, TUtcOffset offset) {
     return s;
 }
 
-// One decimal; an azimuth that rounds up to 360 is 0.
-std::string AngleText(double degrees, std::string_view separator, bool wraps) {
+std::string SkyAngleText(double degrees, std::string_view separator, bool wraps) {
     double rounded = std::round(degrees * 10.0) / 10.0;
     if (wraps && rounded >= 360.0) rounded = 0.0;
     return FloatToStrF(rounded, 1, separator);
 }
-
-}  // namespace
 
 std::string SkyTitle(const TPlace& place) { return std::string(TitlePrefix) + place.Name; }
 
@@ -58,15 +57,15 @@ std::string SkyTable(double jdUt, const TPlace& place, TUtcOffset offset,
         const TRiseSet r =
             body == TSkyBody::Sun ? sunDay : RiseTransitSet(body, jdUt, place, offset);
         out.append(SkyBodyName(body)).push_back('\t');
-        out.append(AngleText(h.ApparentAltitude, decimalSeparator, false)).push_back('\t');
-        out.append(AngleText(h.Azimuth, decimalSeparator, true)).push_back('\t');
-        out.append(TimeText(r.Rise, offset)).push_back('\t');
-        out.append(TimeText(r.Transit, offset)).push_back('\t');
-        out.append(TimeText(r.Set, offset)).push_back('\t');
+        out.append(SkyAngleText(h.ApparentAltitude, decimalSeparator, false)).push_back('\t');
+        out.append(SkyAngleText(h.Azimuth, decimalSeparator, true)).push_back('\t');
+        out.append(SkyTimeText(r.Rise, offset)).push_back('\t');
+        out.append(SkyTimeText(r.Transit, offset)).push_back('\t');
+        out.append(SkyTimeText(r.Set, offset)).push_back('\t');
         if (body == TSkyBody::Sun) {
             out.append(NoTime);
         } else {
-            out.append(AngleText(Elongation(body, jdUt).Degrees, decimalSeparator, false));
+            out.append(SkyAngleText(Elongation(body, jdUt).Degrees, decimalSeparator, false));
         }
         out.push_back('\t');
         out.append(VisibilityOfDay(body, jdUt, place, sunDay, r.Day)).push_back('\n');

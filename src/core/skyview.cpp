@@ -1,24 +1,18 @@
 #include "skyview.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
 #include "calendar.h"
-#include "canvas.h"
 #include "datemode.h"
 #include "format.h"
 #include "keyboard.h"
 #include "lookup.h"
 #include "state.h"
-#include "wrap.h"
 
 // Index
 //   1. Texts.
 //   2. The view and the place entry: the keys.
-//   3. The chart: where it lies, where a direction falls, the sky's colour.
-//   4. Painting.
-//   5. Clicks and the facts from the place.
+//   3. The facts from the place.
+//
+// The chart, its painting and its clicks: skychart.cpp.
 
 namespace {
 
@@ -26,14 +20,6 @@ namespace {
 
 constexpr std::string_view PlacePrompt = "Místo: ";
 constexpr std::string_view PlaceSetText = "Místo pozorování: ";
-// The directions on the rim, and the eight points of the compass from the north through
-// the east.
-constexpr std::string_view North = "S", East = "V", South = "J", West = "Z";
-constexpr std::string_view CompassPoints[] = {"S", "SV", "V", "JV", "J", "JZ", "Z", "SZ"};
-
-constexpr double Pi = std::numbers::pi;
-// The astronomical unit in kilometres (IAU 2012 resolution B2).
-constexpr double KilometresPerAu = 149597870.7;
 
 // ---- 2. The keys ---------------------------------------------------------------------------
 
@@ -144,347 +130,14 @@ bool SetPlaceText(TState& s, std::string_view text) {
     return true;
 }
 
-// ---- 3. The chart --------------------------------------------------------------------------
+
+// ---- 3. The facts from the place -----------------------------------------------------------
 
 namespace {
 
-// The status line stands this far above the bottom, and its rows this far apart (as the
-// status line lays itself out).
-constexpr int64_t StatusRoom = 26;
-constexpr int64_t StatusRowStep = 15;
-constexpr int64_t StatusMargin = 2 * 10;
-// Between the rim and the letters of the directions.
-constexpr int64_t LetterGap = 4;
-
-struct TPointF {
-    double X = 0.0;
-    double Y = 0.0;
-};
-
-TPointF ChartPointF(const TSkyChart& chart, double altitude, double azimuth) {
-    const double rho = static_cast<double>(chart.Radius) * (90.0 - altitude) / 90.0;
-    const double a = azimuth * Pi / 180.0;
-    // East to the left: the chart is the sky seen from below.
-    return {static_cast<double>(chart.CentreX) - rho * std::sin(a),
-            static_cast<double>(chart.CentreY) - rho * std::cos(a)};
-}
-
-// A finite pixel coordinate well within the 64-bit range; the chart's points lie within twice
-// its radius of its middle, but a NaN from a broken moment must not become a number.
-int64_t Pixel(double v) {
-    if (!(std::fabs(v) < 1e15)) return 0;
-    return std::llround(v);
-}
-
-}  // namespace
-
-TSkyChart SkyChartOf(const TState& s, const TCanvas& canvas) {
-    const int64_t width = std::max<int64_t>(0, int64_t{s.SurfaceWidth} - s.Touch.RightInset);
-    int64_t bottom = std::max<int64_t>(0, int64_t{s.SurfaceHeight} - s.Touch.BottomInset);
-    if (s.Status.Shown) {
-        // The line as it was last laid out; before the first paint, one row.
-        const int64_t rows =
-            s.Status.Text.empty()
-                ? 1
-                : RowCount(canvas, s.Status.Text, std::max<int64_t>(1, width - StatusMargin),
-                           " · ");
-        bottom -= ScaledTextLength(canvas, StatusRoom) +
-                  (rows - 1) * ScaledTextLength(canvas, StatusRowStep);
-    }
-    const int64_t letters =
-        std::max(canvas.TextHeight(), canvas.TextWidth(CompassPoints[7])) + LetterGap + 2;
-    TSkyChart chart;
-    chart.CentreX = width / 2;
-    chart.CentreY = std::max<int64_t>(0, bottom) / 2;
-    chart.Radius = std::max<int64_t>(0, std::min(width, bottom) / 2 - letters);
-    return chart;
-}
-
-void SkyChartPoint(const TSkyChart& chart, double altitude, double azimuth, int64_t& x,
-                   int64_t& y) {
-    const TPointF p = ChartPointF(chart, altitude, azimuth);
-    x = Pixel(p.X);
-    y = Pixel(p.Y);
-}
-
-TColor SkyColour(double sunAltitude, double sunStandardAltitude) {
-    // The twilights end with the Sun's centre 6, 12 and 18 degrees below the horizon.
-    if (sunAltitude >= sunStandardAltitude) return RGBColor(78, 128, 196);
-    if (sunAltitude >= -6.0) return RGBColor(44, 70, 128);
-    if (sunAltitude >= -12.0) return RGBColor(24, 38, 82);
-    if (sunAltitude >= -18.0) return RGBColor(12, 18, 46);
-    return RGBColor(3, 5, 18);
-}
-
-// ---- 4. Painting ---------------------------------------------------------------------------
-
-namespace {
-
-// A light blue no smoothed white text can make, so the horizon can be told from the letters.
-constexpr TColor RimColour = RGBColor(185, 200, 225);
-constexpr TColor CircleColour = RGBColor(110, 120, 140);
-constexpr TColor EclipticColour = RGBColor(170, 150, 60);
-constexpr TColor LetterColour = clWhite;
-constexpr TColor MoonDarkColour = RGBColor(64, 64, 70);
-constexpr TColor MoonLitColour = RGBColor(236, 236, 218);
-constexpr double EclipticStep = 5.0;  // degrees of longitude per segment
-
-// Too dark to read as text on the night sky: blue, navy, maroon and purple.
-bool IsDark(TColor c) { return 299 * RedOf(c) + 587 * GreenOf(c) + 114 * BlueOf(c) < 60000; }
-
-TColor ColourOf(const TState& s, TSkyBody body) {
-    const int planet = PlanetIndexOf(body);
-    return planet < 0 ? MoonLitColour : s.Planets[static_cast<size_t>(planet)].Color;
-}
-
-void Circle(TCanvas& canvas, int64_t cx, int64_t cy, int64_t r) {
-    canvas.Ellipse(cx - r, cy - r, cx + r + 1, cy + r + 1);
-}
-
-void PaintEcliptic(TCanvas& canvas, const TSkyChart& chart, double jd, const TPlace& place) {
-    canvas.SetPenColor(EclipticColour);
-    THorizontal a = EclipticHorizontal(0.0, jd, place);
-    for (double l = EclipticStep; l <= 360.0; l += EclipticStep) {
-        const THorizontal b = EclipticHorizontal(l, jd, place);
-        if (a.Altitude >= 0.0 || b.Altitude >= 0.0) {
-            TPointF p = ChartPointF(chart, a.Altitude, a.Azimuth);
-            TPointF q = ChartPointF(chart, b.Altitude, b.Azimuth);
-            // The part below the horizon is cut off where the segment crosses it.
-            if (a.Altitude < 0.0 || b.Altitude < 0.0) {
-                const double t = a.Altitude / (a.Altitude - b.Altitude);
-                const TPointF m{p.X + (q.X - p.X) * t, p.Y + (q.Y - p.Y) * t};
-                (a.Altitude < 0.0 ? p : q) = m;
-            }
-            canvas.MoveTo(Pixel(p.X), Pixel(p.Y));
-            canvas.LineTo(Pixel(q.X), Pixel(q.Y));
-        }
-        a = b;
-    }
-    canvas.EndLines();
-}
-
-struct TDirection {
-    double X = 0.0, Y = 0.0, Z = 0.0;
-};
-
-TDirection DirectionOf(double altitude, double azimuth) {
-    const double h = altitude * Pi / 180.0, a = azimuth * Pi / 180.0;
-    return {std::cos(h) * std::cos(a), std::cos(h) * std::sin(a), std::sin(h)};
-}
-
-// The Moon: the dark disc, then the lit part as chords across it at right angles to the
-// direction of the Sun. Along a chord of half length w, the lit side runs from the limb that
-// faces the Sun to the terminator, an ellipse w (2k - 1) from the middle on the other side
-// for a lit fraction k.
-void PaintMoon(TCanvas& canvas, const TSkyChart& chart, const TSkyMark& mark,
-               const THorizontal& moon, const THorizontal& sun, double lit) {
-    canvas.SetPenColor(MoonDarkColour);
-    canvas.SetBrushColor(MoonDarkColour);
-    canvas.SetBrushStyle(TBrushStyle::bsSolid);
-    Circle(canvas, mark.X, mark.Y, mark.Radius);
-    // The way to the Sun on the chart: a step of a degree from the Moon along the great circle
-    // towards it.
-    const TDirection m = DirectionOf(moon.ApparentAltitude, moon.Azimuth);
-    const TDirection sv = DirectionOf(sun.ApparentAltitude, sun.Azimuth);
-    const double dot = m.X * sv.X + m.Y * sv.Y + m.Z * sv.Z;
-    TDirection t{sv.X - dot * m.X, sv.Y - dot * m.Y, sv.Z - dot * m.Z};
-    const double tl = std::sqrt(t.X * t.X + t.Y * t.Y + t.Z * t.Z);
-    double dx = 0.0, dy = -1.0;
-    if (tl > 1e-9) {
-        const double c = std::cos(Pi / 180.0), s = std::sin(Pi / 180.0);
-        const TDirection p{m.X * c + t.X / tl * s, m.Y * c + t.Y / tl * s, m.Z * c + t.Z / tl * s};
-        const double alt = std::asin(std::clamp(p.Z, -1.0, 1.0)) * 180.0 / Pi;
-        const double az = std::atan2(p.Y, p.X) * 180.0 / Pi;
-        const TPointF from = ChartPointF(chart, moon.ApparentAltitude, moon.Azimuth);
-        const TPointF to = ChartPointF(chart, alt, az);
-        const double len = std::hypot(to.X - from.X, to.Y - from.Y);
-        if (len > 1e-9) {
-            dx = (to.X - from.X) / len;
-            dy = (to.Y - from.Y) / len;
-        }
-    }
-    const double k = std::clamp(std::isnan(lit) ? 0.0 : lit, 0.0, 1.0);
-    const double r = static_cast<double>(mark.Radius);
-    canvas.SetPenColor(MoonLitColour);
-    const double cx = static_cast<double>(mark.X), cy = static_cast<double>(mark.Y);
-    for (double u = -r; u <= r; u += 0.5) {
-        const double w = std::sqrt(std::max(0.0, r * r - u * u));
-        const double from = -w * (2.0 * k - 1.0);
-        if (w - from < 0.5) continue;
-        const double bx = cx - dy * u, by = cy + dx * u;  // the chord's middle
-        canvas.MoveTo(Pixel(bx + dx * from), Pixel(by + dy * from));
-        canvas.LineTo(Pixel(bx + dx * w), Pixel(by + dy * w));
-        canvas.EndLines();
-    }
-}
-
-struct TBox {
-    int64_t X = 0, Y = 0, W = 0, H = 0;
-};
-
-bool Overlaps(const TBox& a, const TBox& b) {
-    return a.X < b.X + b.W && b.X < a.X + a.W && a.Y < b.Y + b.H && b.Y < a.Y + a.H;
-}
-
-}  // namespace
-
-void PaintSky(TCanvas& canvas, TState& s) {
-    const int64_t surfaceW = std::max(canvas.ScreenWidth(), s.SurfaceWidth);
-    const int64_t surfaceH = std::max(canvas.ScreenHeight(), s.SurfaceHeight);
-    canvas.SetPenColor(clBlack);
-    canvas.SetBrushColor(clBlack);
-    canvas.SetBrushStyle(TBrushStyle::bsSolid);
-    canvas.Rectangle(0, 0, surfaceW, surfaceH);
-
-    const TSkyChart chart = SkyChartOf(s, canvas);
-    s.Sky.Chart = chart;
-    s.Sky.Marks = {};
-    const double jd = s.Date.MomentUt;
-    const TPlace& place = s.Sky.Place;
-    const int64_t cx = chart.CentreX, cy = chart.CentreY, R = chart.Radius;
-
-    std::array<THorizontal, SkyBodyCount> seen{};
-    for (size_t i = 0; i < SkyBodyCount; ++i) seen[i] = Horizontal(SkyBodies[i], jd, place);
-    const THorizontal& sun = seen[static_cast<size_t>(TSkyBody::Sun)];
-
-    // The sky, the altitude circles, the ecliptic and the horizon.
-    const TColor sky = SkyColour(sun.Altitude, StandardAltitude(TSkyBody::Sun, jd));
-    canvas.SetPenColor(sky);
-    canvas.SetBrushColor(sky);
-    Circle(canvas, cx, cy, R);
-    canvas.SetBrushStyle(TBrushStyle::bsClear);
-    canvas.SetPenColor(CircleColour);
-    for (const int altitude : {30, 60}) Circle(canvas, cx, cy, R * (90 - altitude) / 90);
-    canvas.MoveTo(cx - R, cy);
-    canvas.LineTo(cx + R + 1, cy);
-    canvas.EndLines();
-    canvas.MoveTo(cx, cy - R);
-    canvas.LineTo(cx, cy + R + 1);
-    canvas.EndLines();
-    PaintEcliptic(canvas, chart, jd, place);
-    canvas.SetPenColor(RimColour);
-    canvas.SetBrushStyle(TBrushStyle::bsClear);
-    Circle(canvas, cx, cy, R);
-
-    // The directions outside the rim, and the altitudes of the circles on the southern side.
-    canvas.SetBrushStyle(TBrushStyle::bsClear);
-    canvas.SetFontColor(LetterColour);
-    const int64_t th = canvas.TextHeight();
-    canvas.TextOut(cx - canvas.TextWidth(North) / 2, cy - R - LetterGap - th, North);
-    canvas.TextOut(cx - canvas.TextWidth(South) / 2, cy + R + LetterGap, South);
-    canvas.TextOut(cx - R - LetterGap - canvas.TextWidth(East), cy - th / 2, East);
-    canvas.TextOut(cx + R + LetterGap, cy - th / 2, West);
-    canvas.SetFontColor(CircleColour);
-    if (R > 4 * th) {
-        canvas.TextOut(cx + 3, cy + R * 60 / 90 - th, "30°");
-        canvas.TextOut(cx + 3, cy + R * 30 / 90 - th, "60°");
-    }
-
-    // The bodies: the planets from the farthest, then the Sun and the Moon over them.
-    const int64_t disc = std::max<int64_t>(4, R / 45);
-    const int64_t dot = std::max<int64_t>(2, R / 150 + 2);
-    constexpr TSkyBody Order[] = {TSkyBody::Pluto,   TSkyBody::Neptune, TSkyBody::Uranus,
-                                  TSkyBody::Saturn,  TSkyBody::Jupiter, TSkyBody::Mars,
-                                  TSkyBody::Venus,   TSkyBody::Mercury, TSkyBody::Sun,
-                                  TSkyBody::Moon};
-    for (const TSkyBody body : Order) {
-        const size_t i = static_cast<size_t>(body);
-        const THorizontal& h = seen[i];
-        if (!(h.ApparentAltitude >= 0.0) || R <= 0) continue;
-        TSkyMark& mark = s.Sky.Marks[i];
-        mark.Shown = true;
-        SkyChartPoint(chart, h.ApparentAltitude, h.Azimuth, mark.X, mark.Y);
-        mark.Radius = body == TSkyBody::Sun || body == TSkyBody::Moon ? disc : dot;
-        if (body == TSkyBody::Moon) {
-            PaintMoon(canvas, chart, mark, h, sun, MoonPhase(jd).LitFraction);
-            continue;
-        }
-        const TColor c = ColourOf(s, body);
-        // A dark colour gets a light rim, to be seen on the night sky.
-        canvas.SetPenColor(IsDark(c) ? RimColour : c);
-        canvas.SetBrushColor(c);
-        canvas.SetBrushStyle(TBrushStyle::bsSolid);
-        Circle(canvas, mark.X, mark.Y, mark.Radius);
-    }
-
-    // The names beside the marks, where they overlap no other name and stay on the chart's
-    // part of the surface: right of the mark, else left, below or above it.
-    const TBox area{0, 0, std::max<int64_t>(0, int64_t{s.SurfaceWidth} - s.Touch.RightInset),
-                    2 * cy};
-    std::array<TBox, SkyBodyCount> placed{};
-    size_t count = 0;
-    canvas.SetBrushStyle(TBrushStyle::bsClear);
-    for (const TSkyBody body : SkyBodies) {
-        const TSkyMark& mark = s.Sky.Marks[static_cast<size_t>(body)];
-        if (!mark.Shown) continue;
-        const std::string_view name = SkyBodyName(body);
-        const int64_t w = canvas.TextWidth(name);
-        const int64_t gap = mark.Radius + 3;
-        const TBox tries[] = {{mark.X + gap, mark.Y - th / 2, w, th},
-                              {mark.X - gap - w, mark.Y - th / 2, w, th},
-                              {mark.X - w / 2, mark.Y + gap, w, th},
-                              {mark.X - w / 2, mark.Y - gap - th, w, th}};
-        for (const TBox& b : tries) {
-            const bool inside = b.X >= area.X && b.Y >= area.Y && b.X + b.W <= area.W &&
-                                b.Y + b.H <= area.H;
-            bool free = inside;
-            for (size_t k = 0; k < count && free; ++k) free = !Overlaps(b, placed[k]);
-            if (!free) continue;
-            placed[count++] = b;
-            const TColor c = ColourOf(s, body);
-            canvas.SetFontColor(IsDark(c) ? clWhite : c);
-            canvas.TextOut(b.X, b.Y, name);
-            break;
-        }
-    }
-}
-
-// ---- 5. Clicks and facts -------------------------------------------------------------------
-
-TBodyRef SkyBodyNear(const TState& s, int64_t x, int64_t y) {
-    if (!s.Sky.On) return {};
-    TBodyRef best;
-    double bestDistance = 0.0;
-    for (const TSkyBody body : SkyBodies) {
-        const TSkyMark& m = s.Sky.Marks[static_cast<size_t>(body)];
-        if (!m.Shown) continue;
-        const double d = std::hypot(static_cast<double>(x - m.X), static_cast<double>(y - m.Y));
-        // A dot of a few pixels takes a finger's slack more.
-        const double reach = static_cast<double>(m.Radius + HitSlack + (m.Radius < 6 ? 4 : 0));
-        if (d > reach || (best.Kind != TBodyRef::TKind::None && d >= bestDistance)) continue;
-        bestDistance = d;
-        const int planet = PlanetIndexOf(body);
-        best = planet < 0 ? TBodyRef{TBodyRef::TKind::Moon, 0}
-                          : TBodyRef{TBodyRef::TKind::Planet, planet};
-    }
-    return best;
-}
-
-namespace {
-
-std::string HourMinute(const std::optional<double>& jdUt, TUtcOffset offset) {
-    if (!jdUt) return "—";
-    const TCivil c = LocalCivil(*jdUt, offset);
-    std::string out;
-    out.push_back(static_cast<char>('0' + c.Hour / 10));
-    out.push_back(static_cast<char>('0' + c.Hour % 10));
-    out.push_back(':');
-    out.push_back(static_cast<char>('0' + c.Minute / 10));
-    out.push_back(static_cast<char>('0' + c.Minute % 10));
-    return out;
-}
-
-// One decimal; a value that rounds up to a full turn is 0.
+// An angle of the facts: as in the table, with the degree sign.
 std::string Degrees(double value, std::string_view separator, bool wraps) {
-    double rounded = std::round(value * 10.0) / 10.0;
-    if (wraps && rounded >= 360.0) rounded = 0.0;
-    return FloatToStrF(rounded + 0.0, 1, separator) + "°";
-}
-
-std::string_view CompassPoint(double azimuth) {
-    const double k = std::round(azimuth / 45.0);
-    const int i = std::isfinite(k) ? static_cast<int>(std::fmod(std::fabs(k), 8.0)) : 0;
-    return CompassPoints[i];
+    return SkyAngleText(value, separator, wraps) + "°";
 }
 
 void Line(std::string& out, std::string_view text) {
@@ -505,11 +158,11 @@ std::string SkyFacts(TSkyBody body, double jdUt, const TPlace& place, TUtcOffset
     Line(out, "Výška: " + Degrees(h.ApparentAltitude, sep, false) + ", azimut: " +
                   Degrees(h.Azimuth, sep, true) + " (" + std::string(CompassPoint(h.Azimuth)) +
                   ")");
-    const std::string culmination = "kulminace: " + HourMinute(day.Transit, offset);
+    const std::string culmination = "kulminace: " + SkyTimeText(day.Transit, offset);
     switch (day.Day) {
         case TSkyDay::RisesOrSets:
-            Line(out, "Východ: " + HourMinute(day.Rise, offset) + ", " + culmination +
-                          ", západ: " + HourMinute(day.Set, offset));
+            Line(out, "Východ: " + SkyTimeText(day.Rise, offset) + ", " + culmination +
+                          ", západ: " + SkyTimeText(day.Set, offset));
             break;
         case TSkyDay::AlwaysUp:
             Line(out, std::string(sun ? "Polární den, Slunce nezapadá" : "Nezapadá (cirkumpolární)") +

@@ -7,13 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "color.h"
-#include "hittest.h"
 #include "info.h"
 #include "places.h"
 #include "sky.h"
+#include "skychart.h"
 
-class TCanvas;
 struct TState;
 
 // The sky view: the whole sky seen from the place at the date mode's moment, as a school star
@@ -38,22 +36,6 @@ struct TState;
 struct TPlaceEntry {
     bool Open = false;
     std::string Text;
-};
-
-// Where the chart lies on the surface: its middle and the radius of the horizon in pixels.
-struct TSkyChart {
-    int64_t CentreX = 0;
-    int64_t CentreY = 0;
-    int64_t Radius = 0;
-};
-
-// A body as the last painted chart shows it: its disc's middle and radius, if above the
-// horizon.
-struct TSkyMark {
-    bool Shown = false;
-    int64_t X = 0;
-    int64_t Y = 0;
-    int64_t Radius = 0;
 };
 
 struct TSkyView {
@@ -82,25 +64,6 @@ void PlaceEntryKey(TState& s, uint16_t virtualKey, char32_t character, TTime now
 // Sets the place from a user's text (the page's ?misto=), saying nothing; a text that is no
 // place changes nothing and gives false, to be answered with BadPlaceText.
 bool SetPlaceText(TState& s, std::string_view text);
-
-// The chart's place on a surface of this size, keeping clear of the status line (when
-// shown), of the page's controls and leaving room for the letters of the directions.
-TSkyChart SkyChartOf(const TState& s, const TCanvas& canvas);
-// The surface point of an altitude and azimuth on the chart (below the horizon it lies
-// outside the rim).
-void SkyChartPoint(const TSkyChart& chart, double altitude, double azimuth, int64_t& x,
-                   int64_t& y);
-// The colour of the sky by the Sun's geometric altitude: day while the Sun's upper limb is up,
-// then the civil, nautical and astronomical twilights, night below 18 degrees.
-TColor SkyColour(double sunAltitude, double sunStandardAltitude);
-
-// Paints the chart: the sky, the circles, the ecliptic, the Sun, the Moon with its lit part,
-// the planets with their names, the directions.
-void PaintSky(TCanvas& canvas, TState& s);
-
-// The body whose mark on the last painted chart lies under (x, y), with a few pixels of
-// slack: the Sun and the planets as the table's planets, the Moon as the first moon.
-TBodyRef SkyBodyNear(const TState& s, int64_t x, int64_t y);
 
 // The facts of a body seen from the place at the moment shown: altitude and azimuth, rise,
 // culmination and set in local time, elongation, visibility, distance; the Moon's phase.

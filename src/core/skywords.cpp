@@ -1,10 +1,10 @@
 #include "skyframe.h"
 
 // How a body stands to the Sun and what that means for the eye: the elongation, the Moon's
-// phase and its next new and full moon, and the visibility in words.
+// phase and its next new and full moon, and the visibility and the directions in words.
 //
 // Index
-//   1. Texts: the phases, the state of the day, the visibility.
+//   1. Texts: the phases, the state of the day, the visibility, the points of the compass.
 //   2. The Moon's phase: its offset from a phase angle, solved by Newton's method, and named.
 //   3. The entry points.
 
@@ -40,6 +40,9 @@ constexpr std::string_view EveningNightText = "večer a v první polovině noci"
 constexpr std::string_view NightMorningText = "ve druhé polovině noci a ráno";
 constexpr std::string_view MorningText = "ráno na východě";
 constexpr std::string_view TelescopeText = ", dalekohledem";
+
+// The eight points of the compass from the north through the east.
+constexpr std::string_view CompassPoints[] = {"S", "SV", "V", "JV", "J", "JZ", "Z", "SZ"};
 
 // ---- 2. The Moon's phase -------------------------------------------------------------------
 
@@ -95,6 +98,12 @@ TElongation Elongation(TSkyBody body, double jdUt) {
     e.Degrees = Atan2D(cross.Length(), c);
     e.East = Wrap180(g.Longitude - sun.Longitude) > 0.0;
     return e;
+}
+
+std::string_view CompassPoint(double azimuth) {
+    const double k = std::round(azimuth / 45.0);
+    const int i = std::isfinite(k) ? static_cast<int>(std::fmod(std::fabs(k), 8.0)) : 0;
+    return CompassPoints[i];
 }
 
 double NextLunarPhase(double jdUt, double angle) {

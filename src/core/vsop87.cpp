@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 #include <span>
+
+#include "angles.h"
 
 // Index
 //   1. The series: Saturn's terms.
@@ -138,10 +139,6 @@ double Sum(std::initializer_list<std::span<const TVsopTerm>> series, double tau)
 }  // namespace
 
 TEclipticPlace SaturnOfDate(double jdTt) {
-    constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
     const double tau = (jdTt - J2000Jd) / 365250.0;
-    double longitude = std::fmod(Sum({L0, L1, L2, L3, L4}, tau) * DegreesPerRadian, 360.0);
-    if (longitude < 0.0) longitude += 360.0;
-    if (longitude >= 360.0) longitude = 0.0;
-    return {longitude, Sum({B0, B1, B2}, tau) * DegreesPerRadian, Sum({R0, R1, R2, R3, R4}, tau)};
+    return {Wrap360(Sum({L0, L1, L2, L3, L4}, tau) * DegreesPerRadian), Sum({B0, B1, B2}, tau) * DegreesPerRadian, Sum({R0, R1, R2, R3, R4}, tau)};
 }
