@@ -49,7 +49,8 @@ public:
 };
 
 // A million by default; SOAK_TICKS overrides it, for a quicker run under slow instrumentation
-// or a longer one by hand.
+// or a longer one by hand. The sanitizer build's test preset runs 200,000: some eight minutes
+// less of a core, and the run still reaches the sky view.
 uint64_t SoakTicks() {
     if (const char* text = std::getenv("SOAK_TICKS")) {
         const uint64_t n = std::strtoull(text, nullptr, 10);

@@ -372,7 +372,10 @@ private slots:
         const TState& s = w->state();
         for (int i = 0; i < 2000; ++i) QTest::keyClick(w.get(), Qt::Key_PageDown);
         QCOMPARE(s.Interval, 10050u);
-        QTRY_VERIFY(w->tmCas->remainingTime() > 1000);  // the last short tick is over
+        // A tick armed at the long interval, with the message's five seconds and some to spare
+        // before it: two thousand keys take a while on a loaded machine, and a tick armed on
+        // the way came at a shorter interval.
+        QTRY_VERIFY_WITH_TIMEOUT(w->tmCas->remainingTime() > 7000, 12000);
         QTRY_VERIFY(w->shownKey()->InfoSerial == s.Info.FInfoSerial);
         const double angle = s.Planets[3].Angle;
 
