@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "form.h"
 #include "frameloop.h"
 #include "keyboard.h"
 #include "presenter_host.h"
@@ -215,6 +216,43 @@ TEST(Platforms, ThePageAndTheDesktopShowTheSameFrames) {
         ASSERT_EQ(a.Entries.size(), b.Entries.size()) << "step " << i;
         for (size_t e = 0; e < a.Entries.size(); ++e) {
             ASSERT_TRUE(a.SameEntry(e, b, e)) << "step " << i << ", entry " << e;
+        }
+    }
+}
+
+// The frame clears at least the screen the surface is shown on: a resize that only brings the
+// window to another screen records the frame anew, and the surface's list is the one a fresh
+// recording gives (found by the core fuzzer).
+TEST(Screens, AnotherScreenRecordsTheFrameAnew) {
+    struct Case {
+        int32_t fromWidth, fromHeight, toWidth, toHeight;
+    };
+    const Case cases[] = {
+        {1920, 1080, 3840, 2160},
+        {1920, 1080, 0, 0},  // a platform that knows no screen
+        {0, 0, 1920, 1080},
+        {1920, 1080, 1920, 1200},
+    };
+    for (const Case& c : cases) {
+        for (const bool rectsAhead : {true, false}) {
+            SimulatedWindow w(Measure);
+            w.rectsAhead = rectsAhead;
+            w.Restart(3, TTime{} + 100h);
+            w.presenter.Resize(800, 600, c.fromWidth, c.fromHeight, w.now);
+            w.PaintPending();
+            w.presenter.Command("pause", w.now);
+            w.RunFor(6s);  // the about text has gone and nothing moves
+            w.presenter.Resize(800, 600, c.toWidth, c.toHeight, w.now);
+            w.RunFor(1s);
+            TDisplayList fresh;
+            RecordFrame(fresh, w.presenter.State(), w.now, c.toWidth, c.toHeight, Measure);
+            const TDisplayList& shown = *w.presenter.Shown();
+            ASSERT_EQ(shown.Entries.size(), fresh.Entries.size());
+            for (size_t e = 0; e < fresh.Entries.size(); ++e) {
+                EXPECT_TRUE(shown.SameEntry(e, fresh, e))
+                    << c.toWidth << "x" << c.toHeight << (rectsAhead ? ", desktop" : ", page")
+                    << ", entry " << e;
+            }
         }
     }
 }

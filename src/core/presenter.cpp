@@ -158,7 +158,7 @@ void TPresenter::Tick(TTime now) {
     ArmTickAt(NextTickDue(tickDue_, interval, now), interval, now);
     StepFrame(s_, now);
     // The frame key, once a tick: whether the surface would change, and what to describe.
-    const TFrameKey key = FrameKeyOf(s_, now);
+    const TFrameKey key = KeyOf(now);
     Describe(key, now);
     if (!options_.SkipSameFrame || !hasShown_ || !(key == shownKey_)) {
         // A frame that differs only where nothing of it is seen paints nothing either.
@@ -242,9 +242,16 @@ void TPresenter::AfterEvent(TTime now) {
 
 void TPresenter::Refresh(TTime now) {
     StepBodies(s_, s_.Planets, s_.Moons, 0.0);
-    const TFrameKey key = FrameKeyOf(s_, now);
+    const TFrameKey key = KeyOf(now);
     Describe(key, now);
     if (!hasShown_ || !(key == shownKey_)) ShowFrame(now, TWhen::Later, key);
+}
+
+TFrameKey TPresenter::KeyOf(TTime now) const {
+    TFrameKey key = FrameKeyOf(s_, now);
+    key.ScreenWidth = screenWidth_;
+    key.ScreenHeight = screenHeight_;
+    return key;
 }
 
 void TPresenter::ArmTickAt(TTime due, int32_t intervalMs, TTime now) {
@@ -361,7 +368,7 @@ TPaintJob TPresenter::PaintRequested(TTime now) {
     // The frame that waited for this paint is recorded now; one that changed nothing on the
     // surface paints nothing.
     const bool recorded = recordDue_ && hasShown_;
-    if (recorded && !RecordDamage(now, TWhen::Later, FrameKeyOf(s_, now)) && pending_.None()) {
+    if (recorded && !RecordDamage(now, TWhen::Later, KeyOf(now)) && pending_.None()) {
         painting_.Clear();
         ++framesPainted_;
         return {shown_, &painting_};
@@ -401,12 +408,12 @@ TPaintJob TPresenter::Paint(TTime now, std::span<const TPixelRect> region) {
                     hasShown_ ? shown_ : nullptr, &options_.ScaledMeasure);
         std::swap(shown_, next_);
         hasShown_ = true;
-        Showing(FrameKeyOf(s_, now));
+        Showing(KeyOf(now));
         pending_.Clear();
         pending_.Everything = true;
         recordDue_ = false;
     } else if (recordDue_) {
-        RecordDamage(now, TWhen::Later, FrameKeyOf(s_, now));
+        RecordDamage(now, TWhen::Later, KeyOf(now));
     }
     // Every recording has been followed by a request to repaint its damage, so outside the
     // pending damage the surface shows the recorded frame already. A paint of part of the

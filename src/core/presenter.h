@@ -203,6 +203,8 @@ private:
     void ArmTickAt(TTime due, int32_t intervalMs, TTime now);
     void RestTick();
     void ArmWake(TTime now);
+    // The key of the frame of the state at `now` on the screen given last.
+    TFrameKey KeyOf(TTime now) const;
     // Tells the host the screen reader's text when what it is made of changed.
     void Describe(const TFrameKey& key, TTime now);
 
