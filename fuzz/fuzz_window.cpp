@@ -202,14 +202,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+void RunEvents(const uint8_t* data, size_t size) {
     TfrmSystem w(20260101u, nullptr);
     w.state().DecimalSeparator = ",";
     w.setPictureFolder(pictures->path());
     w.show();
     QWidget* surface = w.pbPlocha;
     Qt::MouseButtons held;
-    QImage image;
+    // Kept from input to input: a new image of the surface's size each time was pages that
+    // the kernel had to clear for every input.
+    static QImage image;
     int paints = 0;
     int saves = 0;
     int waits = 0;
@@ -338,6 +342,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         Check(w, painted, op);
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    RunEvents(data, size);
+    // What the window left queued (its expose and its closing, Qt's deferred deletes) is
+    // handled here, so that an input frees what it allocated: an input that leaves more
+    // allocations than frees is run again by the fuzzer, with a leak check after it, which
+    // took more than half of every input's time.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     // The next input starts with an empty folder.
     QDir folder(pictures->path());
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) folder.remove(name);

@@ -77,6 +77,7 @@ public:
             paintPending = true;
         }
     }
+    bool NeedsRectsAhead() const override { return rectsAhead; }
     void ArmTick(int64_t ms) override {
         TestHost::ArmTick(ms);
         if (ms >= 0) tickAt = now + std::chrono::milliseconds(ms);
@@ -154,6 +155,9 @@ public:
     TTime tickAt{};
     TTime wakeAt{};
     bool paintPending = false;
+    // As the desktop, which marks the rectangles of a repaint that waits when it is asked for;
+    // false as the page, which takes them at its paint.
+    bool rectsAhead = true;
     uint64_t paints = 0;
     uint64_t ticks = 0;
 

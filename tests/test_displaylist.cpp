@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "info.h"
 #include "keyboard.h"
 #include "mouse.h"
+#include "recorder.h"
 #include "state.h"
 #include "trans3d.h"
 
@@ -259,6 +261,37 @@ TEST(Damage, MoreThanHalfTheSurfaceIsEverything) {
     Record(f, f.after, &f.before);
     ComputeDamage(&f.before, f.after, f.damage);
     EXPECT_TRUE(f.damage.Everything);
+}
+
+// The largest surface moved by nearly its size, with a shape that covers it changed: the
+// strips that came into view and the shape's boxes sum to more than 64 bits hold, and the
+// damage is everything (found by the core fuzzer, where the sum overflowed).
+TEST(Damage, TheLargestMovesOfTheLargestSurfaceAreEverything) {
+    constexpr int32_t Most = std::numeric_limits<int32_t>::max();
+    const struct {
+        int32_t dx, dy;
+    } moves[] = {{Most - 1, Most - 1}, {Most - 1, 0}, {0, -(Most - 1)}, {-(Most - 1), Most - 1}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(std::to_string(move.dx) + ", " + std::to_string(move.dy));
+        TDisplayList shown;
+        TDisplayList next;
+        for (TDisplayList* list : {&shown, &next}) {
+            list->Basis.Width = Most;
+            list->Basis.Height = Most;
+            TRecordingCanvas canvas(*list, Most, Most, 0, 0, Measure, nullptr);
+            canvas.SetBrushStyle(TBrushStyle::bsSolid);
+            if (list == &shown) {
+                canvas.Rectangle(0, 0, Most, Most);
+            } else {
+                canvas.Ellipse(0, 0, Most, Most);
+            }
+        }
+        next.Basis.OriginX = move.dx;
+        next.Basis.OriginY = move.dy;
+        TDamage damage;
+        ComputeDamage(&shown, next, damage);
+        EXPECT_TRUE(damage.Everything);
+    }
 }
 
 TEST(MergeRects, CoversEveryBoxWithinTheLimit) {

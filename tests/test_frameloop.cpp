@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
+#include "form.h"
 #include "frameloop.h"
 #include "keyboard.h"
 #include "presenter_host.h"
@@ -157,6 +159,102 @@ TEST_F(FrameLoop, TouchKeepsTheTextClearOfTheControls) {
     EXPECT_TRUE(w.s().Touch.InUse);  // once seen, touch stays in use
     EXPECT_EQ(w.s().Touch.RightInset, 0);
     EXPECT_EQ(w.s().Touch.BottomInset, 40);
+}
+
+// A window that keeps the damage of its last paint.
+class DamageWindow : public SimulatedWindow {
+public:
+    DamageWindow() : SimulatedWindow(Measure) {}
+    TDamage last;
+
+protected:
+    void Painted(const TDisplayList&, const TDamage& damage) override { last = damage; }
+};
+
+// The page takes the damage of a repaint that waits at its paint, and records the frame only
+// then; the desktop records it at every event. After every step both surfaces show the same
+// frame, the page's repainted whole only where the desktop's is, also where the events before
+// a paint undid what they changed.
+TEST(Platforms, ThePageAndTheDesktopShowTheSameFrames) {
+    DamageWindow desktop;
+    DamageWindow page;
+    page.rectsAhead = false;
+    using TWindow = SimulatedWindow;
+    const auto key = [](char32_t c) {
+        return [c](TWindow& w) { w.presenter.Key(Typed(c), w.now); };
+    };
+    const auto paint = [](TWindow& w) { w.PaintPending(); };
+    const std::function<void(TWindow&)> steps[] = {
+        [](TWindow& w) { w.presenter.Resize(800, 600, 1920, 1080, w.now); },
+        paint,
+        key(U'z'), key(U'+'), key(U'+'), paint,
+        // A drag turns the view; the wheel scales it.
+        [](TWindow& w) { w.presenter.MousePress(TMouseButton::mbLeft, 300, 300, w.now); },
+        [](TWindow& w) { w.presenter.MouseMove(350, 320, w.now); },
+        [](TWindow& w) { w.presenter.MouseRelease(TMouseButton::mbLeft, 350, 320, w.now); },
+        [](TWindow& w) { w.presenter.Wheel(2.0, w.now); },
+        [](TWindow& w) { w.Tick(); },  // the paint that waits comes first
+        // The orbits off and on again: nothing to paint.
+        key(U'l'), key(U'l'), paint,
+        [](TWindow& w) { w.RunFor(300ms); },
+        key(U' '), [](TWindow& w) { w.presenter.Key(Key(VK_HOME), w.now); }, paint,
+        [](TWindow& w) { w.RunFor(6s); },  // the message expires at a wake-up
+        [](TWindow& w) { w.Paint(SimulatedWindow::TPaintAsked::Expose); },
+        [](TWindow& w) { w.presenter.SurfaceLost(w.now); }, key(U'j'), paint,
+    };
+    desktop.Restart(11, TTime{} + 100h);
+    page.Restart(11, TTime{} + 100h);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i](desktop);
+        steps[i](page);
+        ASSERT_EQ(desktop.paints, page.paints) << "step " << i;
+        if (desktop.paintPending || desktop.paints == 0) continue;
+        EXPECT_TRUE(!page.last.Everything || desktop.last.Everything) << "step " << i;
+        const TDisplayList& a = *desktop.presenter.Shown();
+        const TDisplayList& b = *page.presenter.Shown();
+        ASSERT_TRUE(a.Basis == b.Basis) << "step " << i;
+        ASSERT_EQ(a.Entries.size(), b.Entries.size()) << "step " << i;
+        for (size_t e = 0; e < a.Entries.size(); ++e) {
+            ASSERT_TRUE(a.SameEntry(e, b, e)) << "step " << i << ", entry " << e;
+        }
+    }
+}
+
+// The frame clears at least the screen the surface is shown on: a resize that only brings the
+// window to another screen records the frame anew, and the surface's list is the one a fresh
+// recording gives (found by the core fuzzer).
+TEST(Screens, AnotherScreenRecordsTheFrameAnew) {
+    struct Case {
+        int32_t fromWidth, fromHeight, toWidth, toHeight;
+    };
+    const Case cases[] = {
+        {1920, 1080, 3840, 2160},
+        {1920, 1080, 0, 0},  // a platform that knows no screen
+        {0, 0, 1920, 1080},
+        {1920, 1080, 1920, 1200},
+    };
+    for (const Case& c : cases) {
+        for (const bool rectsAhead : {true, false}) {
+            SimulatedWindow w(Measure);
+            w.rectsAhead = rectsAhead;
+            w.Restart(3, TTime{} + 100h);
+            w.presenter.Resize(800, 600, c.fromWidth, c.fromHeight, w.now);
+            w.PaintPending();
+            w.presenter.Command("pause", w.now);
+            w.RunFor(6s);  // the about text has gone and nothing moves
+            w.presenter.Resize(800, 600, c.toWidth, c.toHeight, w.now);
+            w.RunFor(1s);
+            TDisplayList fresh;
+            RecordFrame(fresh, w.presenter.State(), w.now, c.toWidth, c.toHeight, Measure);
+            const TDisplayList& shown = *w.presenter.Shown();
+            ASSERT_EQ(shown.Entries.size(), fresh.Entries.size());
+            for (size_t e = 0; e < fresh.Entries.size(); ++e) {
+                EXPECT_TRUE(shown.SameEntry(e, fresh, e))
+                    << c.toWidth << "x" << c.toHeight << (rectsAhead ? ", desktop" : ", page")
+                    << ", entry " << e;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
@@ -235,6 +236,30 @@ TEST(SkyView, TheMoonShowsItsLitPartOnTheSunsSide) {
         if (k < 0.9) {
             EXPECT_GT(lit.TowardsSun, 0.2);
         }
+    }
+}
+
+// However large the surface, the Moon's lit part is a bounded number of chords, still on the
+// Sun's side (found by the core fuzzer: a surface of 2^31 pixels drew a chord for every half
+// pixel of a Moon 24 million pixels wide, until memory ran out).
+TEST(SkyView, TheMoonsLitPartIsBoundedAtAnySize) {
+    constexpr int32_t Most = std::numeric_limits<int32_t>::max();
+    const struct {
+        int32_t width, height;
+    } sizes[] = {{800, 600}, {200000, 200000}, {Most, 600000}, {Most, Most}};
+    const TCivil ut{2021, 1, 6, 7, 0};  // a waning half in the morning
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        RecordingCanvas canvas;
+        const TState s = SkyAt(ut, canvas, size.width, size.height);
+        ASSERT_TRUE(s.Sky.Marks[static_cast<size_t>(TSkyBody::Moon)].Shown);
+        size_t chords = 0;
+        for (const auto& c : canvas.calls) {
+            if (c.op == Op::LineTo && c.pen == RGBColor(236, 236, 218)) ++chords;
+        }
+        EXPECT_GT(chords, 0u);
+        EXPECT_LE(chords, 8193u);
+        EXPECT_GT(LitPart(canvas, s, JdFromCivil(ut)).TowardsSun, 0.2);
     }
 }
 

@@ -76,10 +76,12 @@ void FinishDamage(const TDisplayList& next, TDamage& damage, const TDamageOption
     damage.Rects.assign(damage.Boxes.begin(), damage.Boxes.end());
     if (!damage.Rects.empty()) MergeRects(damage.Rects, options.MaxRects);
     damage.Rects.insert(damage.Rects.end(), apart.begin(), apart.end());
-    int64_t area = 0;
-    for (const TPixelRect& r : damage.Rects) area += r.Area();
+    // In doubles: a rectangle's area takes up to 62 bits, and the strips kept apart overlap
+    // the merged rectangles, so the sum can exceed 64.
+    double area = 0.0;
+    for (const TPixelRect& r : damage.Rects) area += static_cast<double>(r.Area());
     const double surface = static_cast<double>(next.Basis.Width) * next.Basis.Height;
-    if (static_cast<double>(area) > options.EverythingShare * surface) {
+    if (area > options.EverythingShare * surface) {
         damage.Rects.clear();
         damage.Everything = true;
         damage.ScrollX = 0;

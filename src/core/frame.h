@@ -33,6 +33,11 @@ struct TFrameKey {
     bool FirstPaint = false;
     int32_t SurfaceWidth = 0;
     int32_t SurfaceHeight = 0;
+    // The screen the surface is shown on, which the frame clears at least (PaintScene): the
+    // platform gives it with a resize, and the state does not hold it, so FrameKeyOf leaves it
+    // to the presenter.
+    int32_t ScreenWidth = 0;
+    int32_t ScreenHeight = 0;
     // The edges under the page's controls, which the message, the status line and the labels
     // keep clear of.
     int32_t RightInset = 0;

@@ -158,7 +158,7 @@ void TPresenter::Tick(TTime now) {
     ArmTickAt(NextTickDue(tickDue_, interval, now), interval, now);
     StepFrame(s_, now);
     // The frame key, once a tick: whether the surface would change, and what to describe.
-    const TFrameKey key = FrameKeyOf(s_, now);
+    const TFrameKey key = KeyOf(now);
     Describe(key, now);
     if (!options_.SkipSameFrame || !hasShown_ || !(key == shownKey_)) {
         // A frame that differs only where nothing of it is seen paints nothing either.
@@ -242,9 +242,16 @@ void TPresenter::AfterEvent(TTime now) {
 
 void TPresenter::Refresh(TTime now) {
     StepBodies(s_, s_.Planets, s_.Moons, 0.0);
-    const TFrameKey key = FrameKeyOf(s_, now);
+    const TFrameKey key = KeyOf(now);
     Describe(key, now);
     if (!hasShown_ || !(key == shownKey_)) ShowFrame(now, TWhen::Later, key);
+}
+
+TFrameKey TPresenter::KeyOf(TTime now) const {
+    TFrameKey key = FrameKeyOf(s_, now);
+    key.ScreenWidth = screenWidth_;
+    key.ScreenHeight = screenHeight_;
+    return key;
 }
 
 void TPresenter::ArmTickAt(TTime due, int32_t intervalMs, TTime now) {
@@ -301,11 +308,30 @@ void TPresenter::ArmWake(TTime now) {
 bool TPresenter::ShowFrame(TTime now, TWhen when, const TFrameKey& key) {
     if (!hasShown_) {
         // Nothing is on the surface yet: the first paint records its own frame.
-        paintNow_ = when == TWhen::Now;
+        recordedForPaint_ = when == TWhen::Now;
         host_.Repaint(everything_, when);
-        paintNow_ = false;
+        recordedForPaint_ = false;
         return true;
     }
+    if (when == TWhen::Later && !host_.NeedsRectsAhead()) {
+        if (!recordDue_) host_.Repaint(everything_, when);
+        recordDue_ = true;
+        return true;
+    }
+    if (!RecordDamage(now, when, key)) return false;
+    pending_.ScrollX = damage_.ScrollX;
+    pending_.ScrollY = damage_.ScrollY;
+    recordedForPaint_ = when == TWhen::Now;
+    host_.Repaint(pending_, when);
+    recordedForPaint_ = false;
+    // The host has moved the pixels: what is still pending lies where it is now.
+    pending_.ScrollX = 0;
+    pending_.ScrollY = 0;
+    return true;
+}
+
+bool TPresenter::RecordDamage(TTime now, TWhen when, const TFrameKey& key) {
+    recordDue_ = false;
     RecordFrame(*next_, s_, now, screenWidth_, screenHeight_, measure_, shown_,
                 &options_.ScaledMeasure);
     TDamageOptions damageOptions;
@@ -329,14 +355,6 @@ bool TPresenter::ShowFrame(TTime now, TWhen when, const TFrameKey& key) {
         const size_t most = TDamageOptions{}.MaxRects;
         if (pending_.Rects.size() > most) MergeRects(pending_.Rects, most);
     }
-    pending_.ScrollX = damage_.ScrollX;
-    pending_.ScrollY = damage_.ScrollY;
-    paintNow_ = when == TWhen::Now;
-    host_.Repaint(pending_, when);
-    paintNow_ = false;
-    // The host has moved the pixels: what is still pending lies where it is now.
-    pending_.ScrollX = 0;
-    pending_.ScrollY = 0;
     return true;
 }
 
@@ -347,6 +365,14 @@ void TPresenter::Showing(const TFrameKey& key) {
 }
 
 TPaintJob TPresenter::PaintRequested(TTime now) {
+    // The frame that waited for this paint is recorded now; one that changed nothing on the
+    // surface paints nothing.
+    const bool recorded = recordDue_ && hasShown_;
+    if (recorded && !RecordDamage(now, TWhen::Later, KeyOf(now)) && pending_.None()) {
+        painting_.Clear();
+        ++framesPainted_;
+        return {shown_, &painting_};
+    }
     region_.clear();
     if (pending_.Everything || pending_.Rects.empty()) {
         region_.push_back({0, 0, std::max(s_.SurfaceWidth, 0), std::max(s_.SurfaceHeight, 0)});
@@ -354,7 +380,9 @@ TPaintJob TPresenter::PaintRequested(TTime now) {
         region_ = pending_.Rects;
     }
     const std::vector<TPixelRect> region = region_;
+    recordedForPaint_ = recorded;
     const TPaintJob job = Paint(now, region);
+    recordedForPaint_ = false;
     // The caller replays the job unclipped: one of everything (a surface that was lost) leaves
     // nothing pending, whatever region was asked for.
     if (job.Damage->Everything) pending_.Clear();
@@ -373,16 +401,19 @@ TPaintJob TPresenter::Paint(TTime now, std::span<const TPixelRect> region) {
     const TPixelRect surface{0, 0, width, height};
     const bool whole = RectsCover(region, surface);
     if (first || !hasShown_ || shown_->Basis.Width != width || shown_->Basis.Height != height ||
-        (whole && !paintNow_)) {
-        // Shown, resized, or a whole paint that no tick asked for having just recorded its
-        // frame: a fresh frame, painted whole.
+        (whole && !recordedForPaint_)) {
+        // Shown, resized, or a whole paint whose frame was not recorded for it: a fresh
+        // frame, painted whole.
         RecordFrame(*next_, s_, now, screenWidth_, screenHeight_, measure_,
                     hasShown_ ? shown_ : nullptr, &options_.ScaledMeasure);
         std::swap(shown_, next_);
         hasShown_ = true;
-        Showing(FrameKeyOf(s_, now));
+        Showing(KeyOf(now));
         pending_.Clear();
         pending_.Everything = true;
+        recordDue_ = false;
+    } else if (recordDue_) {
+        RecordDamage(now, TWhen::Later, KeyOf(now));
     }
     // Every recording has been followed by a request to repaint its damage, so outside the
     // pending damage the surface shows the recorded frame already. A paint of part of the

@@ -50,6 +50,11 @@ public:
     // Whether the platform can move the surface's pixels exactly; without it a moved origin
     // repaints everything.
     virtual bool CanScroll() const { return true; }
+    // Whether the platform needs the rectangles of a repaint that waits (TWhen::Later) when it
+    // is asked for, to mark them for its next paint. One that paints what PaintRequested
+    // returns needs none: the frame is then recorded at that paint, once for all the events
+    // before it, and the request's damage is only Everything.
+    virtual bool NeedsRectsAhead() const { return true; }
 
     // A single tick (TPresenter::Tick) after `ms` milliseconds, replacing any armed one; a
     // negative value lets the tick rest. The presenter arms every tick in turn and keeps their
@@ -186,13 +191,20 @@ private:
     // the surface, at the platform's next paint.
     void Refresh(TTime now);
     // Records the frame of the state, whose key is `key`, diffs it against the one shown and
-    // asks for a repaint of the difference. False when nothing differs on the surface.
+    // asks for a repaint of the difference. False when nothing differs on the surface. A
+    // repaint that waits, on a platform that needs no rectangles ahead, leaves the recording
+    // due for its paint.
     bool ShowFrame(TTime now, TWhen when, const TFrameKey& key);
+    // The recording and the diff of ShowFrame: what differs is added to the pending damage.
+    // False when nothing differs.
+    bool RecordDamage(TTime now, TWhen when, const TFrameKey& key);
     // The frame just recorded is on the surface (or will be at the paint asked for).
     void Showing(const TFrameKey& key);
     void ArmTickAt(TTime due, int32_t intervalMs, TTime now);
     void RestTick();
     void ArmWake(TTime now);
+    // The key of the frame of the state at `now` on the screen given last.
+    TFrameKey KeyOf(TTime now) const;
     // Tells the host the screen reader's text when what it is made of changed.
     void Describe(const TFrameKey& key, TTime now);
 
@@ -222,7 +234,10 @@ private:
     TDamage damage_;
     // What the recordings since the last paint changed, to be repainted by the next.
     TDamage pending_;
-    bool paintNow_ = false;  // the paint under way is the one a tick asked for at once
+    // The frame was recorded for the paint under way: a tick's, asked for at once, or one
+    // that waited for its paint.
+    bool recordedForPaint_ = false;
+    bool recordDue_ = false;  // a repaint that waits was asked for; its frame is not recorded
     uint64_t loggedSerial_ = 0;
     TChoices savedChoices_;  // as the host keeps them
     std::string notice_;  // waits for the first paint

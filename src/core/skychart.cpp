@@ -177,7 +177,12 @@ void PaintMoon(TCanvas& canvas, const TSkyChart& chart, const TSkyMark& mark,
     const double r = static_cast<double>(mark.Radius);
     canvas.SetPenColor(MoonLitColour);
     const double cx = static_cast<double>(mark.X), cy = static_cast<double>(mark.Y);
-    for (double u = -r; u <= r; u += 0.5) {
+    // Chords half a pixel apart fill the lit part. A Moon larger than any screen shows (a
+    // radius above 2048 pixels, on a surface some 184,000 pixels across) gets as many chords,
+    // wider apart, so that a frame's work stays bounded whatever the surface's size.
+    constexpr double MaxChords = 8192.0;
+    const double step = std::max(0.5, 2.0 * r / MaxChords);
+    for (double u = -r; u <= r; u += step) {
         const double w = std::sqrt(std::max(0.0, r * r - u * u));
         const double from = -w * (2.0 * k - 1.0);
         if (w - from < 0.5) continue;

@@ -71,6 +71,9 @@ public:
     // the canvas, so moved pixels are not what a fresh paint there would give: a followed
     // body repaints everything.
     bool CanScroll() const override { return false; }
+    // A paint comes at the next animation frame and repaints what PaintRequested returns: the
+    // events before it are recorded once, at that paint.
+    bool NeedsRectsAhead() const override { return false; }
     void ArmTick(int64_t ms) override {
         if (ms < 0) {
             JsCancelTick();
