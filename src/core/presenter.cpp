@@ -212,9 +212,19 @@ void TPresenter::RestoreChoices(std::string_view text, TTime now) {
     AfterEvent(now);
 }
 
-void TPresenter::ForgetChoices() {
-    savedChoices_ = ChoicesOf(s_);
+void TPresenter::ForgetChoices(std::string_view kept) {
+    savedChoices_ = DefaultChoicesKeeping(kept);
+    ApplyChoices(s_, savedChoices_);
     host_.SaveChoices(ChoicesText(savedChoices_));
+}
+
+bool TPresenter::StartPlace(std::string_view text, TTime now) {
+    if (!SetPlaceText(s_, text)) {
+        Notice(std::string(BadPlaceText), now);
+        return false;
+    }
+    AfterEvent(now);
+    return true;
 }
 
 void TPresenter::PictureSaved(std::string_view path, TTime now) {

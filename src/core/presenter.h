@@ -144,8 +144,13 @@ public:
     // The choices the platform kept from an earlier run (ParseChoices reads them), to be
     // applied before the first paint.
     void RestoreChoices(std::string_view text, TTime now);
-    // Starts from the defaults: the kept choices are replaced by them at once.
-    void ForgetChoices();
+    // Starts from the defaults: the kept choices are replaced by them at once, all but the
+    // place (DefaultChoicesKeeping).
+    void ForgetChoices(std::string_view kept);
+    // The sky is seen from the place of a --misto or ?misto= text, which is remembered as the
+    // place entry's is; a text that is no place is answered with BadPlaceText and the place
+    // stays. False for that.
+    bool StartPlace(std::string_view text, TTime now);
     // The outcome of a SavePicture request.
     void PictureSaved(std::string_view path, TTime now);
     void PictureFailed(std::string_view reason, TTime now);

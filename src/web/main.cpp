@@ -202,12 +202,13 @@ EMSCRIPTEN_KEEPALIVE void web_date_entry(const char* text) {
 }
 
 // Called after web_start, before the first paint: the choices the page kept from an earlier
-// visit apply (none: null), or with ?vychozi the defaults replace them.
+// visit apply (none: null), or with ?vychozi the defaults replace them (all but the place).
 EMSCRIPTEN_KEEPALIVE void web_restore_choices(const char* text, int32_t fromDefaults) {
+    const std::string_view kept = text != nullptr ? text : "";
     if (fromDefaults != 0) {
-        app->presenter.ForgetChoices();
+        app->presenter.ForgetChoices(kept);
     } else {
-        app->presenter.RestoreChoices(text != nullptr ? text : "", TClock::now());
+        app->presenter.RestoreChoices(kept, TClock::now());
     }
 }
 
@@ -218,12 +219,11 @@ EMSCRIPTEN_KEEPALIVE char* web_place_text(int32_t length) {
     return placeText.data();
 }
 
-// Called after web_start: the sky is seen from the place of ?misto=; a text that is no place
-// is answered in the message corner and the place stays Praha.
+// Called after the choices are restored: the sky is seen from the place of ?misto=, which wins
+// over the remembered one and is remembered in its stead; a text that is no place is answered
+// in the message corner and the place stays.
 EMSCRIPTEN_KEEPALIVE int32_t web_start_place() {
-    if (SetPlaceText(app->presenter.State(), placeText)) return 1;
-    app->presenter.Notice(std::string(BadPlaceText), TClock::now());
-    return 0;
+    return app->presenter.StartPlace(placeText, TClock::now()) ? 1 : 0;
 }
 
 // A new size of the canvas: its backing store is new and blank, so the frame is painted anew
