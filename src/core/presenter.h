@@ -165,8 +165,10 @@ public:
     // from the next event on.
     TState& State() { return s_; }
     const TState& State() const { return s_; }
-    // For tests and the fuzzer: a change of the state that no single event makes (any speed at
-    // once), carried over to the host as an event's would be.
+    // A change of the state that no single event makes, carried over to the host as an
+    // event's would be: for tests and the fuzzer (any speed at once), and for the platform's
+    // answers that a rule of the core takes on the state (the device's position, the page's
+    // place input: skyview.h).
     template <class F>
     void Alter(F&& change, TTime now) {
         change(s_);
