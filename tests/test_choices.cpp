@@ -19,19 +19,26 @@ using namespace std::chrono_literals;
 
 const TTime T0 = TTime{} + 1000s;
 
+const TPlace Brno = *ParsePlace("Brno");
+
 TEST(Choices, TheTextReadsBackAsWritten) {
     const TChoices cases[] = {
         {},
         {3, false, true, false},
-        {1, true, true, true},
-        {2, false, false, true},
+        {1, true, true, true, Brno},
+        {2, false, false, true, *ParsePlace("Tromsø")},
+        {0, true, false, true, *ParsePlace("-33.87,151.21")},
+        {0, true, false, true, *ParsePlace("89.999999,-179.999999")},
     };
     for (const TChoices& c : cases) {
         SCOPED_TRACE(ChoicesText(c));
         EXPECT_EQ(ParseChoices(ChoicesText(c)), c);
     }
     EXPECT_EQ(ChoicesText({2, false, true, true}),
-              "orbitrax-volby 1\npismo=2\ndrahy=0\npopisky=1\nradek=1\n");
+              "orbitrax-volby 1\npismo=2\ndrahy=0\npopisky=1\nradek=1\nmisto=Praha\n");
+    EXPECT_EQ(ChoicesText({2, false, true, true, *ParsePlace("49.19, 16.61")}),
+              "orbitrax-volby 1\npismo=2\ndrahy=0\npopisky=1\nradek=1\n"
+              "misto=49.190000,16.610000\n");
 }
 
 // Whatever the stored text holds, a choice that cannot be read keeps its default and the
@@ -60,9 +67,15 @@ TEST(Choices, WhatCannotBeReadKeepsTheDefault) {
         {"a switch that is neither",
          "orbitrax-volby 1\ndrahy=ano\nradek=0\n",
          {0, true, false, false}},
-        {"unknown keys, a place to come",
+        {"unknown keys, a place of free coordinates",
          "orbitrax-volby 1\nmisto=50,14\nx\n=\npismo=1\n",
-         {1, true, false, true}},
+         {1, true, false, true, *ParsePlace("50,14")}},
+        {"a town in other letters", "orbitrax-volby 1\nmisto= BRNO\n", {0, true, false, true, Brno}},
+        {"a place that is none",
+         "orbitrax-volby 1\nmisto=Brnoo\nradek=0\n",
+         {0, true, false, false}},
+        {"coordinates off the Earth", "orbitrax-volby 1\nmisto=91,14\n", {}},
+        {"an empty place", "orbitrax-volby 1\nmisto=\n", {}},
         {"the last of a repeated key",
          "orbitrax-volby 1\npismo=1\npismo=2\n",
          {2, true, false, true}},
@@ -89,6 +102,9 @@ struct TRig {
         presenter.Resize(800, 600, 1920, 1080, T0);
     }
     void Key(TKeyInput k) { presenter.Key(k, T0); }
+    void Type(std::string_view text) {
+        for (const char c : text) Key({0, static_cast<char32_t>(c), 0});
+    }
 };
 
 // The host hears of each change of a choice once, and of nothing else.
@@ -106,36 +122,73 @@ TEST(Choices, ThePresenterSavesEachChangeOnce) {
     rig.Key({0, U'+', ModCtrl});
     rig.Key({0, U'+', ModCtrl});
     rig.Key({0, U'+', ModCtrl});  // the largest already: no change
+    // The place entry: saved when the place is set, not while it is typed; the same place
+    // again is no change.
+    for (int i = 0; i < 2; ++i) {
+        rig.Key({0, U'g', 0});
+        rig.Type("brno");
+        rig.Key({VK_RETURN, U'\r', 0});
+    }
     const std::vector<std::string> want = {
         ChoicesText({1, true, false, true}),  ChoicesText({1, true, true, true}),
         ChoicesText({1, false, true, true}),  ChoicesText({1, false, true, false}),
         ChoicesText({2, false, true, false}), ChoicesText({3, false, true, false}),
+        ChoicesText({3, false, true, false, Brno}),
     };
     EXPECT_EQ(rig.host.saved, want);
 }
 
 // What the host kept applies before the first paint and is not saved back; the menu's
-// defaults and a start from the defaults replace it.
+// defaults and a start from the defaults replace it, all but the place.
 TEST(Choices, RestoredThenForgotten) {
-    const TChoices kept{2, false, true, false};
+    const TChoices kept{2, false, true, false, Brno};
+    const TChoices defaultsInBrno{0, true, false, true, Brno};
     {
         TRig rig;
         rig.presenter.RestoreChoices(ChoicesText(kept), T0);
         const TState& s = rig.presenter.State();
         EXPECT_EQ(ChoicesOf(s), kept);
+        EXPECT_EQ(s.Sky.Place, Brno);
         EXPECT_DOUBLE_EQ(TextScaleOf(s), 2.0);
         EXPECT_TRUE(rig.host.saved.empty());
         rig.presenter.Command("defaults", T0);
-        EXPECT_EQ(ChoicesOf(s), TChoices{});
+        EXPECT_EQ(ChoicesOf(s), defaultsInBrno);
         EXPECT_EQ(s.Info.FInfoText, "Výchozí nastavení: písmo, dráhy, popisky a stavový řádek");
-        EXPECT_EQ(rig.host.saved, std::vector<std::string>{ChoicesText({})});
+        EXPECT_EQ(rig.host.saved, std::vector<std::string>{ChoicesText(defaultsInBrno)});
     }
-    {
+    const struct {
+        const char* name;
+        std::string kept;
+        TChoices want;
+    } starts[] = {
+        {"nothing kept", "", {}},
+        {"choices kept", ChoicesText(kept), defaultsInBrno},
+    };
+    for (const auto& c : starts) {
+        SCOPED_TRACE(c.name);
         TRig rig;
-        rig.presenter.ForgetChoices();
-        EXPECT_EQ(rig.host.saved, std::vector<std::string>{ChoicesText({})});
-        EXPECT_EQ(ChoicesOf(rig.presenter.State()), TChoices{});
+        rig.presenter.ForgetChoices(c.kept);
+        EXPECT_EQ(rig.host.saved, std::vector<std::string>{ChoicesText(c.want)});
+        EXPECT_EQ(ChoicesOf(rig.presenter.State()), c.want);
     }
+}
+
+// --misto and ?misto= win over the kept place and are kept in its stead; a text that is no
+// place says so and leaves the kept place.
+TEST(Choices, AGivenPlaceWinsOverTheKeptOne) {
+    const TChoices kept{1, true, false, true, Brno};
+    TRig rig;
+    rig.presenter.RestoreChoices(ChoicesText(kept), T0);
+    EXPECT_FALSE(rig.presenter.StartPlace("Brnoo", T0));
+    EXPECT_EQ(rig.presenter.State().Sky.Place, Brno);
+    EXPECT_TRUE(rig.host.saved.empty());
+    EXPECT_TRUE(rig.presenter.StartPlace("tromso", T0));
+    EXPECT_EQ(rig.presenter.State().Sky.Place, *ParsePlace("Tromsø"));
+    EXPECT_EQ(rig.host.saved,
+              std::vector<std::string>{ChoicesText({1, true, false, true, *ParsePlace("Tromsø")})});
+    // The refusal waits for the first paint, as every message given before it.
+    rig.presenter.Paint(T0, {});
+    EXPECT_EQ(rig.presenter.State().Info.FInfoText, BadPlaceText);
 }
 
 }  // namespace

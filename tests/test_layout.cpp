@@ -110,6 +110,12 @@ TEST(Layout, TheKeySummaryIsWholeOverItsPages) {
                 FormKeyPress(s, U'h', now);  // the next page
                 PaintFrame(canvas, s, now);
             }
+            // Each page says which it is and how to turn it, under its rows.
+            if (pages > 1) {
+                ASSERT_TRUE(s.Info.Layout.Rows.back().Footer);
+                EXPECT_EQ(s.Info.Layout.Footer.rfind("strana " + std::to_string(page + 1) + "/", 0),
+                          0u);
+            }
             for (const auto& r : s.Info.Layout.Rows) {
                 if (r.Footer) continue;
                 for (auto& w : Words(std::string_view(s.Info.Layout.Text).substr(r.Offset, r.Length)))

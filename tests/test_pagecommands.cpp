@@ -65,6 +65,12 @@ TEST(PageCommands, EveryCommandOfTheTableOnceWithItsGroupTitleAndState) {
               "\"motion\",\"enabled\":true,\"running\":true}");
     EXPECT_NE(CommandEntry(json, "orbits").find("\"checked\":true"), std::string::npos);
     EXPECT_NE(json.find("\"dateEntry\":{\"open\":false,\"text\":\"\"}"), std::string::npos);
+    EXPECT_NE(json.find("\"placeEntry\":{\"open\":false,\"text\":\"\"}"), std::string::npos);
+    // The page's own command, in the time group after the place entry.
+    EXPECT_EQ(CommandEntry(json, "position"),
+              "{\"id\":\"position\",\"label\":\"Moje poloha\",\"key\":\"\",\"group\":"
+              "\"time\",\"enabled\":true,\"page\":true}");
+    EXPECT_GT(json.find("\"id\":\"position\""), json.find("\"id\":\"place-entry\""));
     // Each control runs a command of the table.
     for (const std::string_view id : {"pause", "slower", "faster", "zoom-in", "zoom-out", "fit",
                                       "help"}) {
@@ -119,25 +125,30 @@ struct TRig {
     }
 };
 
-// A command chosen while the entry is open is no key typed into it: the entry closes and the
+// A command chosen while an entry is open is no key typed into it: the entry closes and the
 // command acts as it would with the entry closed.
-TEST(PageCommands, ACommandActsWhileTheDateEntryIsOpen) {
+TEST(PageCommands, ACommandActsWhileAnEntryIsOpen) {
     const struct {
-        std::string_view id;
+        std::string_view entry, id;
         bool dated;
-    } cases[] = {{"date-now", true}, {"zoom-in", false}, {"date-entry", false}};
+    } cases[] = {
+        {"date-entry", "date-now", true},   {"date-entry", "zoom-in", false},
+        {"date-entry", "date-entry", false}, {"place-entry", "date-now", true},
+        {"place-entry", "zoom-in", false},  {"place-entry", "place-entry", false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.id));
+        SCOPED_TRACE(std::string(c.entry) + " " + std::string(c.id));
         TRig closed;
         TRig open;
-        open.presenter.Command("date-entry", T0 + 1s);
+        open.presenter.Command(c.entry, T0 + 1s);
         open.presenter.Key({0, U'2', 0}, T0 + 1s);
-        ASSERT_TRUE(open.presenter.State().Date.Entry.Open);
-        open.presenter.Command(c.id, T0 + 2s);
         const TState& s = open.presenter.State();
+        ASSERT_TRUE(s.Date.Entry.Open || s.Sky.Entry.Open);
+        open.presenter.Command(c.id, T0 + 2s);
         EXPECT_FALSE(s.Date.Entry.Open);
+        EXPECT_FALSE(s.Sky.Entry.Open);
         EXPECT_EQ(s.Date.On, c.dated);
-        if (c.id == "date-entry") {
+        if (c.id == c.entry) {
             EXPECT_FALSE(s.Info.FInfoVisible);
             continue;
         }

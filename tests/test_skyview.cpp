@@ -419,4 +419,83 @@ TEST(SkyView, ThePlaceEntry) {
     }
 }
 
+// The page's place input: its UTF-8 text as typed into the entry afresh, then Enter; a byte
+// that starts no character types nothing.
+TEST(SkyView, ThePagesPlaceInput) {
+    const struct {
+        std::string_view text;
+        std::string_view place;
+        bool open;
+    } rows[] = {
+        {"Plzeň", "Plzeň", false},
+        {" ÚSTÍ NAD LABEM ", "Ústí nad Labem", false},
+        {"-33.87,151.21", "33,87° j. š., 151,21° v. d.", false},
+        {"Br\xffno", "Brno", false},
+        {"Plze\xc5", "Praha", true},  // a character cut short
+        {"Atlantida", "Praha", true},
+        {"", "Praha", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.place));
+        TState s = Started();
+        Type(s, U"gx");  // an entry already open loses what it held
+        EnterPlaceText(s, r.text, T0);
+        EXPECT_EQ(s.Sky.Place.Name, r.place);
+        EXPECT_EQ(s.Sky.Entry.Open, r.open);
+    }
+}
+
+// "Moje poloha": only the first answer to the question that waits counts; a found position
+// is a place of free coordinates to a hundredth of a degree, and a refusal, a timeout or no
+// positioning at all is a message.
+TEST(SkyView, TheDevicesPosition) {
+    TState s = Started();
+    Type(s, U"gBr");
+    const int32_t first = AskPosition(s, T0);
+    EXPECT_FALSE(s.Sky.Entry.Open);
+    EXPECT_EQ(Message(s), "Zjišťuji polohu…");
+    const int32_t second = AskPosition(s, T0);
+    EXPECT_NE(first, second);
+    PositionFound(s, first, 10.0, 10.0, T0);  // the older question's answer
+    EXPECT_EQ(s.Sky.Place.Name, "Praha");
+    PositionFound(s, second, 49.195061, 16.606836, T0);
+    EXPECT_EQ(s.Sky.Place.Name, "49,2° s. š., 16,61° v. d.");
+    EXPECT_DOUBLE_EQ(s.Sky.Place.Latitude, 49.2);
+    EXPECT_EQ(Message(s), "Místo pozorování: 49,2° s. š., 16,61° v. d.");
+    PositionFailed(s, second, TPositionFailure::Timeout, T0);  // answered already
+    EXPECT_EQ(Message(s), "Místo pozorování: 49,2° s. š., 16,61° v. d.");
+
+    const struct {
+        TPositionFailure why;
+        std::string_view message;
+    } failures[] = {
+        {TPositionFailure::NoPositioning, "Poloha nezjištěna: tento prohlížeč ji nesděluje"},
+        {TPositionFailure::Refused, "Poloha nezjištěna: prohlížeč ji stránce nepovolil"},
+        {TPositionFailure::Unavailable, "Poloha nezjištěna: zařízení ji teď nezná"},
+        {TPositionFailure::Timeout, "Poloha nezjištěna: odpověď nepřišla včas"},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(std::string(f.message));
+        TState t = Started();
+        const int32_t q = AskPosition(t, T0);
+        PositionFailed(t, q, f.why, T0);
+        EXPECT_EQ(Message(t), f.message);
+        EXPECT_EQ(t.Sky.Place.Name, "Praha");
+        PositionFound(t, q, 50.0, 14.0, T0);  // too late
+        EXPECT_EQ(t.Sky.Place.Name, "Praha");
+    }
+    // A position off the Earth, or none at all, is one the device does not know.
+    for (const double latitude : {91.0, std::nan(""), 1e308}) {
+        TState t = Started();
+        PositionFound(t, AskPosition(t, T0), latitude, 14.0, T0);
+        EXPECT_EQ(Message(t), "Poloha nezjištěna: zařízení ji teď nezná");
+        EXPECT_EQ(t.Sky.PositionAsked, 0);
+    }
+    // In the sky view, the place found is the sky's title.
+    TState t = Started();
+    Type(t, U"o");
+    PositionFound(t, AskPosition(t, T0), -0.184, -78.467, T0);
+    EXPECT_EQ(Message(t), "Obloha – 0,18° j. š., 78,47° z. d.");
+}
+
 }  // namespace

@@ -216,11 +216,11 @@ const QString ChoicesKey = QStringLiteral("volby");
 void TfrmSystem::rememberChoices(QSettings* settings, bool fromDefaults) {
     settings_ = settings;
     if (settings_ == nullptr) return;
+    const std::string kept = settings_->value(ChoicesKey).toString().toStdString();
     if (fromDefaults) {
-        presenter_.ForgetChoices();
+        presenter_.ForgetChoices(kept);
     } else {
-        presenter_.RestoreChoices(settings_->value(ChoicesKey).toString().toStdString(),
-                                  TClock::now());
+        presenter_.RestoreChoices(kept, TClock::now());
     }
 }
 
@@ -302,20 +302,6 @@ void TfrmSystem::keyPressEvent(QKeyEvent* event) {
     key.Character = text.size() == 1 ? text.at(0).unicode() : 0;
     key.Modifiers = Modifiers(event->modifiers());
     presenter_.Key(key, TClock::now());
-    rememberPlace();
-}
-
-void TfrmSystem::setSkyPlace(const TPlace& place) {
-    presenter_.State().Sky.Place = place;
-    rememberedPlace_ = place;
-}
-
-void TfrmSystem::rememberPlace() {
-    const TPlace& place = skyPlace();
-    if (place == rememberedPlace_) return;
-    rememberedPlace_ = place;
-    QSettings(QStringLiteral("Orbitrax"), QStringLiteral("Orbitrax"))
-        .setValue(QStringLiteral("obloha/misto"), QString::fromStdString(PlaceText(place)));
 }
 
 void TfrmSystem::resizeEvent(QResizeEvent* event) {

@@ -55,14 +55,9 @@ public:
     // Saves the surface as it is shown into a new PNG file and posts where it went, or why not.
     void savePicture();
     // Keeps the user's choices in `settings` (which outlives the window) from now on: the
-    // remembered ones are applied first, or with `fromDefaults` the defaults replace them.
-    // Without it the window remembers nothing.
+    // remembered ones are applied first, or with `fromDefaults` the defaults replace them (all
+    // but the place). Without it the window remembers nothing.
     void rememberChoices(QSettings* settings, bool fromDefaults);
-
-    // The place the sky is seen from: --misto, else the one remembered, else Praha. One the
-    // user sets with the place entry is remembered for the next start.
-    void setSkyPlace(const TPlace& place);
-    const TPlace& skyPlace() const { return presenter_.State().Sky.Place; }
 
     TState& state() { return presenter_.State(); }
     const TState& state() const { return presenter_.State(); }
@@ -108,9 +103,6 @@ private:
     QTimer* wake_ = nullptr;
     QString pictureFolder_;
     QSettings* settings_ = nullptr;
-    // Writes the place to the settings when the place entry has changed it.
-    void rememberPlace();
-    TPlace rememberedPlace_ = DefaultPlace();
     std::vector<TPixelRect> region_;
     bool fpsLog_ = false;
     uint64_t framesLogged_ = 0;

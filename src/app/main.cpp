@@ -46,21 +46,6 @@ int PrintSky(const std::string& date, const std::string& placeText) {
     return Output(SkyTableFor(date, placeText, SystemNowJd(), LocalUtcOffset, separator).Text, 0);
 }
 
-// The sky's place: --misto's, which is remembered for the next start, else the remembered
-// one, else Praha. A remembered text that is no longer a place is forgotten.
-TPlace SkyPlace(const std::string& given) {
-    QSettings settings(QStringLiteral("Orbitrax"), QStringLiteral("Orbitrax"));
-    const QString key = QStringLiteral("obloha/misto");
-    if (!given.empty()) {
-        settings.setValue(key, QString::fromStdString(given));
-        return ParsePlace(given).value_or(DefaultPlace());
-    }
-    const std::string remembered = settings.value(key).toString().toStdString();
-    const std::optional<TPlace> place = ParsePlace(remembered);
-    if (!place && !remembered.empty()) settings.remove(key);
-    return place.value_or(DefaultPlace());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,8 +85,9 @@ int main(int argc, char** argv) {
     // made first, so it outlives the window.
     QSettings settings(QStringLiteral("Orbitrax"), QStringLiteral("Orbitrax"));
     TfrmSystem frmSystem;
-    frmSystem.setSkyPlace(SkyPlace(c.place));
     frmSystem.rememberChoices(&settings, c.defaults);
+    // --misto wins over the remembered place and is remembered in its stead.
+    if (!c.place.empty()) frmSystem.presenter().StartPlace(c.place, TClock::now());
     // Before the first paint, so the first frame already shows the real positions.
     if (!c.date.empty()) frmSystem.presenter().StartDate(c.date, TClock::now());
     TWindowDestroyed windowDestroyed(frmSystem);

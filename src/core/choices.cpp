@@ -24,6 +24,7 @@ TChoices ChoicesOf(const TState& s) {
     c.ShowOrbits = s.ShowOrbits;
     c.ShowLabels = s.ShowLabels;
     c.StatusShown = s.Status.Shown;
+    c.Place = s.Sky.Place;
     return c;
 }
 
@@ -32,6 +33,7 @@ void ApplyChoices(TState& s, const TChoices& c) {
     s.ShowOrbits = c.ShowOrbits;
     s.ShowLabels = c.ShowLabels;
     s.Status.Shown = c.StatusShown;
+    s.Sky.Place = c.Place;
 }
 
 std::string ChoicesText(const TChoices& c) {
@@ -40,6 +42,7 @@ std::string ChoicesText(const TChoices& c) {
     text.append("\ndrahy=").append(c.ShowOrbits ? "1" : "0");
     text.append("\npopisky=").append(c.ShowLabels ? "1" : "0");
     text.append("\nradek=").append(c.StatusShown ? "1" : "0");
+    text.append("\nmisto=").append(PlaceText(c.Place));
     text.push_back('\n');
     return text;
 }
@@ -72,12 +75,22 @@ TChoices ParseChoices(std::string_view text) {
             ReadSwitch(value, c.ShowLabels);
         } else if (key == "radek") {
             ReadSwitch(value, c.StatusShown);
+        } else if (key == "misto") {
+            if (std::optional<TPlace> place = ParsePlace(value)) c.Place = std::move(*place);
         }
     }
     return c;
 }
 
 void RestoreDefaultChoices(TState& s, TTime now) {
-    ApplyChoices(s, TChoices{});
+    TChoices c;
+    c.Place = s.Sky.Place;
+    ApplyChoices(s, c);
     SetInfo(s.Info, "Výchozí nastavení: písmo, dráhy, popisky a stavový řádek", now);
+}
+
+TChoices DefaultChoicesKeeping(std::string_view kept) {
+    TChoices c;
+    c.Place = ParseChoices(kept).Place;
+    return c;
 }

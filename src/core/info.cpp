@@ -129,7 +129,8 @@ void LayOutInfo(const TCanvas& canvas, TInfo& info, int64_t right, int64_t botto
         const size_t last = std::min(first + perPage, l.Rows.size());
         l.Rows.erase(l.Rows.begin() + static_cast<std::ptrdiff_t>(last), l.Rows.end());
         l.Rows.erase(l.Rows.begin(), l.Rows.begin() + static_cast<std::ptrdiff_t>(first));
-        WrapText(canvas, l.Footer, width, perColumn - l.Rows.size(), true, l.Rows);
+        // The limit counts the rows already there: the page's and the footer's fill the column.
+        WrapText(canvas, l.Footer, width, perColumn, true, l.Rows);
         for (size_t i = 0; i < l.Rows.size(); ++i) {
             l.Rows[i].X = InfoLeft;
             l.Rows[i].Y = InfoTop + static_cast<int64_t>(i) * step;

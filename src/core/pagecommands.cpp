@@ -46,9 +46,16 @@ constexpr std::string_view Texts[][2] = {
     {"pick", "Do středu …"},
     {"check", "✓"},
     {"date", "Datum a čas"},
+    {"place", "Místo pozorování"},
     {"confirm", "Potvrdit"},
     {"cancel", "Zrušit"},
 };
+
+// The page's own command, which no key runs: the device's position as the place, asked of the
+// browser only when the user chooses it (skyview.h). It stands in the panel after the place
+// entry, and the page's place input offers it too.
+constexpr std::string_view PositionId = "position";
+constexpr std::string_view PositionLabel = "Moje poloha";
 
 constexpr std::array AllGroups = {TCommandGroup::Centre, TCommandGroup::Facts,
                                   TCommandGroup::Motion, TCommandGroup::View,
@@ -146,10 +153,21 @@ std::string CommandsJson(const TState& s) {
     }
     out += "],\"commands\":[";
     for (const TCommand& c : Commands()) AppendCommand(out, s, c);
+    out += ",{\"id\":";
+    AppendJsonString(out, PositionId);
+    out += ",\"label\":";
+    AppendJsonString(out, PositionLabel);
+    out += ",\"key\":\"\",\"group\":";
+    AppendJsonString(out, GroupId(TCommandGroup::Time));
+    out += ",\"enabled\":true,\"page\":true}";
     out += "],\"dateEntry\":{\"open\":";
     out += s.Date.Entry.Open ? "true" : "false";
     out += ",\"text\":";
     AppendJsonString(out, s.Date.Entry.Text);
+    out += "},\"placeEntry\":{\"open\":";
+    out += s.Sky.Entry.Open ? "true" : "false";
+    out += ",\"text\":";
+    AppendJsonString(out, s.Sky.Entry.Text);
     out += "}}";
     return out;
 }

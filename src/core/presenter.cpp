@@ -80,11 +80,16 @@ TKeyAction TPresenter::Key(const TKeyInput& key, TTime now) {
 TKeyAction TPresenter::Command(std::string_view id, TTime now) {
     const TCommand* c = FindCommand(id);
     if (c == nullptr) return TKeyAction::None;
-    // A command chosen from a menu or a control is no key typed into the open date entry: the
-    // entry closes, as Esc closes it, and the command acts. Its own command closes it too.
+    // A command chosen from a menu or a control is no key typed into the open date or place
+    // entry: the entry closes, as Esc closes it, and the command acts. Its own command closes
+    // it too.
     if (s_.Date.Entry.Open) {
         Key({VK_ESCAPE, KeyEscape, 0}, now);
         if (c->Id == "date-entry") return TKeyAction::None;
+    }
+    if (s_.Sky.Entry.Open) {
+        Key({VK_ESCAPE, KeyEscape, 0}, now);
+        if (c->Id == "place-entry") return TKeyAction::None;
     }
     if (c->Input == TCommandInput::DoubleClick) {
         pbPlochaDblClick(s_);
@@ -177,54 +182,6 @@ void TPresenter::Wake(TTime now) {
     // A message may have expired, at an interval that brings no tick before long.
     Refresh(now);
     ArmWake(now);
-}
-
-void TPresenter::Notice(std::string text, TTime now) {
-    if (s_.FFirstPaint) {
-        // Several notices before the first paint are shown together, one under another.
-        if (!notice_.empty()) notice_.push_back(InfoLineBreak);
-        notice_ += text;
-        return;
-    }
-    SetInfo(s_.Info, std::move(text), now);
-    AfterEvent(now);
-}
-
-bool TPresenter::StartDate(std::string_view text, TTime now) {
-    const bool good = StartDateModeAt(s_, text, now);
-    // A date that is none starts at the present, as `t` does, and says why.
-    std::string refusal;
-    if (!good) {
-        StartDateMode(s_, s_.Date.NowJd(), now);
-        refusal = DateRefusal(text, ShownCivil(s_).Year);
-        // Nothing typed it here: the line says what it answers.
-        if (refusal != BadDateText) refusal = "Neplatné datum: " + refusal;
-    }
-    // Through Notice, so a message given before the first paint waits for it and is not
-    // replaced by the about text.
-    Notice(good ? s_.Info.FInfoText : refusal, now);
-    return good;
-}
-
-void TPresenter::RestoreChoices(std::string_view text, TTime now) {
-    savedChoices_ = ParseChoices(text);
-    ApplyChoices(s_, savedChoices_);
-    AfterEvent(now);
-}
-
-void TPresenter::ForgetChoices() {
-    savedChoices_ = ChoicesOf(s_);
-    host_.SaveChoices(ChoicesText(savedChoices_));
-}
-
-void TPresenter::PictureSaved(std::string_view path, TTime now) {
-    SetInfo(s_.Info, PictureSavedMessage(path), now);
-    AfterEvent(now);
-}
-
-void TPresenter::PictureFailed(std::string_view reason, TTime now) {
-    SetInfo(s_.Info, PictureFailedMessage(reason), now);
-    AfterEvent(now);
 }
 
 void TPresenter::AfterEvent(TTime now) {

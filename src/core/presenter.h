@@ -149,8 +149,13 @@ public:
     // The choices the platform kept from an earlier run (ParseChoices reads them), to be
     // applied before the first paint.
     void RestoreChoices(std::string_view text, TTime now);
-    // Starts from the defaults: the kept choices are replaced by them at once.
-    void ForgetChoices();
+    // Starts from the defaults: the kept choices are replaced by them at once, all but the
+    // place (DefaultChoicesKeeping).
+    void ForgetChoices(std::string_view kept);
+    // The sky is seen from the place of a --misto or ?misto= text, which is remembered as the
+    // place entry's is; a text that is no place is answered with BadPlaceText and the place
+    // stays. False for that.
+    bool StartPlace(std::string_view text, TTime now);
     // The outcome of a SavePicture request.
     void PictureSaved(std::string_view path, TTime now);
     void PictureFailed(std::string_view reason, TTime now);
@@ -165,8 +170,10 @@ public:
     // from the next event on.
     TState& State() { return s_; }
     const TState& State() const { return s_; }
-    // For tests and the fuzzer: a change of the state that no single event makes (any speed at
-    // once), carried over to the host as an event's would be.
+    // A change of the state that no single event makes, carried over to the host as an
+    // event's would be: for tests and the fuzzer (any speed at once), and for the platform's
+    // answers that a rule of the core takes on the state (the device's position, the page's
+    // place input: skyview.h).
     template <class F>
     void Alter(F&& change, TTime now) {
         change(s_);

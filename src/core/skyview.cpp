@@ -1,5 +1,8 @@
 #include "skyview.h"
 
+#include <cmath>
+#include <limits>
+
 #include "calendar.h"
 #include "datemode.h"
 #include "format.h"
@@ -10,7 +13,8 @@
 // Index
 //   1. Texts.
 //   2. The view and the place entry: the keys.
-//   3. The facts from the place.
+//   3. The device's position.
+//   4. The facts from the place.
 //
 // The chart, its painting and its clicks: skychart.cpp.
 
@@ -20,6 +24,13 @@ namespace {
 
 constexpr std::string_view PlacePrompt = "Místo: ";
 constexpr std::string_view PlaceSetText = "Místo pozorování: ";
+constexpr std::string_view PositionAskedText = "Zjišťuji polohu…";
+constexpr std::string_view PositionFailures[] = {
+    "Poloha nezjištěna: tento prohlížeč ji nesděluje",
+    "Poloha nezjištěna: prohlížeč ji stránce nepovolil",
+    "Poloha nezjištěna: zařízení ji teď nezná",
+    "Poloha nezjištěna: odpověď nepřišla včas",
+};
 
 // ---- 2. The keys ---------------------------------------------------------------------------
 
@@ -130,8 +141,73 @@ bool SetPlaceText(TState& s, std::string_view text) {
     return true;
 }
 
+void EnterPlaceText(TState& s, std::string_view text, TTime now) {
+    OpenPlaceEntry(s, now);
+    // UTF-8 decoded as typed characters; a byte that starts no character types nothing.
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80   ? 1
+                              : lead >= 0xF0 ? 4
+                              : lead >= 0xE0 ? 3
+                              : lead >= 0xC0 ? 2
+                                             : 0;
+        if (length == 0 || i + length > text.size()) {
+            ++i;
+            continue;
+        }
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        bool whole = true;
+        for (size_t k = 1; k < length; ++k) {
+            const auto b = static_cast<unsigned char>(text[i + k]);
+            whole = whole && (b & 0xC0) == 0x80;
+            c = (c << 6) | (b & 0x3F);
+        }
+        if (!whole) {
+            ++i;
+            continue;
+        }
+        PlaceEntryKey(s, 0, c, now);
+        i += length;
+    }
+    PlaceEntryKey(s, VK_RETURN, U'\r', now);
+}
 
-// ---- 3. The facts from the place -----------------------------------------------------------
+// ---- 3. The device's position ---------------------------------------------------------------
+
+int32_t AskPosition(TState& s, TTime now) {
+    if (s.Sky.Entry.Open) ClosePlaceEntry(s);
+    int32_t& n = s.Sky.PositionQuestions;
+    n = n == std::numeric_limits<int32_t>::max() ? 1 : n + 1;
+    s.Sky.PositionAsked = s.Sky.PositionQuestions;
+    // Up while the answer may come.
+    SetInfo(s.Info, std::string(PositionAskedText), now, PositionWait + std::chrono::seconds(1));
+    return s.Sky.PositionAsked;
+}
+
+void PositionFound(TState& s, int32_t question, double latitude, double longitude, TTime now) {
+    if (question == 0 || question != s.Sky.PositionAsked) return;
+    // A hundredth of a degree, about a kilometre, moves no body of the sky by a pixel nor its
+    // rising by a minute, and keeps where the user lives to the town.
+    const auto hundredths = [](double v) { return std::round(v * 100.0) / 100.0; };
+    std::optional<TPlace> place =
+        ParsePlace(PlaceText({"", hundredths(latitude), hundredths(longitude)}));
+    if (!(std::fabs(latitude) <= 90.0 && std::fabs(longitude) <= 180.0) || !place) {
+        PositionFailed(s, question, TPositionFailure::Unavailable, now);
+        return;
+    }
+    s.Sky.PositionAsked = 0;
+    if (s.Sky.Entry.Open) ClosePlaceEntry(s);
+    SetPlace(s, std::move(*place), now);
+}
+
+void PositionFailed(TState& s, int32_t question, TPositionFailure why, TTime now) {
+    if (question == 0 || question != s.Sky.PositionAsked) return;
+    s.Sky.PositionAsked = 0;
+    SetInfo(s.Info, std::string(PositionFailures[static_cast<size_t>(why)]), now);
+}
+
+
+// ---- 4. The facts from the place -----------------------------------------------------------
 
 namespace {
 

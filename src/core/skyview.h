@@ -42,6 +42,10 @@ struct TSkyView {
     bool On = false;
     TPlace Place = DefaultPlace();
     TPlaceEntry Entry;
+    // The question for the device's position that waits for its answer (0: none), and the
+    // last one asked.
+    int32_t PositionAsked = 0;
+    int32_t PositionQuestions = 0;
     // What the last paint drew, for the clicks.
     TSkyChart Chart;
     std::array<TSkyMark, SkyBodyCount> Marks{};
@@ -64,6 +68,29 @@ void PlaceEntryKey(TState& s, uint16_t virtualKey, char32_t character, TTime now
 // Sets the place from a user's text (the page's ?misto=), saying nothing; a text that is no
 // place changes nothing and gives false, to be answered with BadPlaceText.
 bool SetPlaceText(TState& s, std::string_view text);
+// The text of the page's place input (UTF-8), typed into the entry afresh and entered.
+void EnterPlaceText(TState& s, std::string_view text, TTime now);
+
+// "Moje poloha" (the page): the platform asks the device for its position only when the user
+// asks, and answers with it or with why not. Only the first answer to the question that waits
+// counts: one that comes after the wait, or to an older question, changes nothing.
+//
+//   idle --ask--> waiting for n, "Zjišťuji polohu…" (an open place entry closes)
+//   waiting for n --found n--> idle, the place set to the position rounded to 0.01 degree
+//   waiting for n --failed n--> idle, why in the message corner
+//   waiting for n --ask--> waiting for n + 1
+enum class TPositionFailure {
+    NoPositioning,  // the platform cannot tell a position at all
+    Refused,        // the user or the platform's settings refused it
+    Unavailable,    // the device does not know it now
+    Timeout,        // no answer within PositionWait
+};
+// How long the platform waits for the answer, the user's consent included.
+constexpr std::chrono::seconds PositionWait{30};
+// Asks; gives the question's number, for its answer.
+int32_t AskPosition(TState& s, TTime now);
+void PositionFound(TState& s, int32_t question, double latitude, double longitude, TTime now);
+void PositionFailed(TState& s, int32_t question, TPositionFailure why, TTime now);
 
 // The facts of a body seen from the place at the moment shown: altitude and azimuth, rise,
 // culmination and set in local time, elongation, visibility, distance; the Moon's phase.

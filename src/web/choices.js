@@ -22,10 +22,11 @@ Module.orbitraxChoices = (function () {
     }
   }
 
-  // After the program has started, before its first paint; ?vychozi starts from the defaults.
+  // After the program has started, before its first paint; ?vychozi starts from the defaults
+  // (the program keeps the place of the kept text).
   function restore() {
     const fromDefaults = new URLSearchParams(window.location.search).has('vychozi');
-    const text = fromDefaults ? null : load();
+    const text = load();
     Module.ccall('web_restore_choices', null, ['string', 'number'],
                  [text, fromDefaults ? 1 : 0]);
   }

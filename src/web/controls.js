@@ -37,8 +37,15 @@ Module.orbitraxControls = (function () {
     return table && table.texts[name] || '';
   }
 
+  // The page's own commands (marked "page" in the table), carried out here.
+  const PageCommands = {
+    position: function () { Module.orbitraxPosition.locate(); },
+  };
+
   function run(id) {
-    Module.orbitrax.command(id);
+    const c = table && table.commands.find(function (c) { return c.id === id; });
+    if (c && c.page && PageCommands[id]) PageCommands[id]();
+    else Module.orbitrax.command(id);
     refresh();
     used();
   }
@@ -86,7 +93,7 @@ Module.orbitraxControls = (function () {
       describe(b, c.label, c.key);
       b.disabled = !c.enabled;
     }
-    Module.orbitraxDate.update(table, finger);
+    Module.orbitraxEntries.update(table, finger);
   }
 
   function build() {
@@ -260,7 +267,7 @@ Module.orbitraxControls = (function () {
     fadeTimer = setTimeout(function () {
       commands();
       if (running() && !root.contains(document.activeElement) && !panel &&
-          !Module.orbitraxDate.open()) {
+          !Module.orbitraxEntries.open()) {
         root.classList.add('tlumene');
       }
     }, FadeMs);
@@ -288,7 +295,7 @@ Module.orbitraxControls = (function () {
       return true;
     }
     const target = event.target;
-    if (Module.orbitraxDate.contains(target)) return true;
+    if (Module.orbitraxEntries.contains(target)) return true;
     const inside = target && target !== document.body && target !== canvas &&
                    ((root && root.contains(target)) || (panel && panel.contains(target)));
     if (!inside) return false;
@@ -314,7 +321,7 @@ Module.orbitraxControls = (function () {
   function attach(target) {
     canvas = target;
     canvas.tabIndex = -1;
-    Module.orbitraxDate.attach(text, function () {
+    Module.orbitraxEntries.attach(text, function () {
       refresh();
       used();
     });

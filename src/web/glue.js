@@ -205,13 +205,18 @@ Module.orbitrax = (function () {
     if (text !== null) Module.ccall('web_start_date', 'number', ['string'], [text]);
   }
 
+  // A place's text as UTF-8 where the program reads it.
+  function placeText(text) {
+    const bytes = new TextEncoder().encode(text);
+    const at = Module._web_place_text(bytes.length);
+    HEAPU8.set(bytes, at);
+  }
+
   // ?misto=: the place the sky view is seen from; the program answers a text that is no place.
   function startPlace() {
     const text = new URLSearchParams(window.location.search).get('misto');
     if (text === null) return;
-    const bytes = new TextEncoder().encode(text);
-    const at = Module._web_place_text(bytes.length);
-    HEAPU8.set(bytes, at);
+    placeText(text);
     Module._web_start_place();
   }
 
@@ -251,10 +256,14 @@ Module.orbitrax = (function () {
     announce: function (text) { Module.orbitraxControls.announce(text); },
     openMenu: function (x, y) { Module.orbitraxControls.openMenu(x, y); },
     // The command table as the page's controls show it, and one of its commands run by its
-    // id; the text of the date input entered.
+    // id; the text of the date or the place input entered.
     commands: function () { return json('web_commands'); },
     command: function (id) { Module.ccall('web_command', null, ['string'], [String(id)]); },
     enterDate: function (text) { Module.ccall('web_date_entry', null, ['string'], [String(text)]); },
+    enterPlace: function (text) {
+      placeText(String(text));
+      Module._web_place_entry();
+    },
     // Read-only: the program's state for tests.
     probe: function () { return json('web_probe'); },
   };

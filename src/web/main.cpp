@@ -205,28 +205,70 @@ EMSCRIPTEN_KEEPALIVE void web_date_entry(const char* text) {
 }
 
 // Called after web_start, before the first paint: the choices the page kept from an earlier
-// visit apply (none: null), or with ?vychozi the defaults replace them.
+// visit apply (none: null), or with ?vychozi the defaults replace them (all but the place).
 EMSCRIPTEN_KEEPALIVE void web_restore_choices(const char* text, int32_t fromDefaults) {
+    const std::string_view kept = text != nullptr ? text : "";
     if (fromDefaults != 0) {
-        app->presenter.ForgetChoices();
+        app->presenter.ForgetChoices(kept);
     } else {
-        app->presenter.RestoreChoices(text != nullptr ? text : "", TClock::now());
+        app->presenter.RestoreChoices(kept, TClock::now());
     }
 }
 
-// Room for the text of the address's ?misto=, which the page writes there for web_start_place.
+// Room for a place's text (the address's ?misto=, the place input of a touch screen), which the
+// page writes there as UTF-8 for web_start_place or web_place_entry.
 static std::string placeText;
 EMSCRIPTEN_KEEPALIVE char* web_place_text(int32_t length) {
     placeText.assign(static_cast<size_t>(std::max(length, 0)), '\0');
     return placeText.data();
 }
 
-// Called after web_start: the sky is seen from the place of ?misto=; a text that is no place
-// is answered in the message corner and the place stays Praha.
+// Called after the choices are restored: the sky is seen from the place of ?misto=, which wins
+// over the remembered one and is remembered in its stead; a text that is no place is answered
+// in the message corner and the place stays.
 EMSCRIPTEN_KEEPALIVE int32_t web_start_place() {
-    if (SetPlaceText(app->presenter.State(), placeText)) return 1;
-    app->presenter.Notice(std::string(BadPlaceText), TClock::now());
-    return 0;
+    return app->presenter.StartPlace(placeText, TClock::now()) ? 1 : 0;
+}
+
+// The place input of a touch screen: its text typed into the place entry afresh and entered.
+EMSCRIPTEN_KEEPALIVE void web_place_entry() {
+    if (app == nullptr) return;
+    const TTime now = TClock::now();
+    app->presenter.Alter([now](TState& s) { EnterPlaceText(s, placeText, now); }, now);
+}
+
+// "Moje poloha": the page asks the browser for the position (web_position_asked gives the
+// question's number and says so), waits for it at most web_position_wait() ms, and hands over
+// the answer, the browser's error code (1 refused, 2 unavailable, 3 timeout) or 0 when the
+// browser has no positioning. The program takes only the first answer to the question.
+EMSCRIPTEN_KEEPALIVE int32_t web_position_asked() {
+    if (app == nullptr) return 0;
+    int32_t question = 0;
+    const TTime now = TClock::now();
+    app->presenter.Alter([&question, now](TState& s) { question = AskPosition(s, now); }, now);
+    return question;
+}
+
+EMSCRIPTEN_KEEPALIVE double web_position_wait() {
+    return std::chrono::duration<double, std::milli>(PositionWait).count();
+}
+
+EMSCRIPTEN_KEEPALIVE void web_position_found(int32_t question, double latitude,
+                                             double longitude) {
+    if (app == nullptr) return;
+    const TTime now = TClock::now();
+    app->presenter.Alter(
+        [=](TState& s) { PositionFound(s, question, latitude, longitude, now); }, now);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_position_failed(int32_t question, int32_t code) {
+    if (app == nullptr) return;
+    const TPositionFailure why = code == 0   ? TPositionFailure::NoPositioning
+                                 : code == 1 ? TPositionFailure::Refused
+                                 : code == 3 ? TPositionFailure::Timeout
+                                             : TPositionFailure::Unavailable;
+    const TTime now = TClock::now();
+    app->presenter.Alter([=](TState& s) { PositionFailed(s, question, why, now); }, now);
 }
 
 // A new size of the canvas: its backing store is new and blank, so the frame is painted anew

@@ -43,6 +43,14 @@ std::string ProbeJson(const TPresenter& presenter) {
     out += s.Date.On ? "true" : "false";
     out += ",\"date\":";
     AppendJsonString(out, s.Date.On ? FormatCivil(ShownCivil(s)) : std::string());
+    out += ",\"skyView\":";
+    out += s.Sky.On ? "true" : "false";
+    out += ",\"place\":";
+    AppendJsonString(out, s.Sky.Place.Name);
+    out += ",\"latitude\":";
+    AppendJsonNumber(out, s.Sky.Place.Latitude);
+    out += ",\"longitude\":";
+    AppendJsonNumber(out, s.Sky.Place.Longitude);
     out += ",\"planets\":[";
     for (size_t i = 0; i < s.Planets.size(); ++i) {
         const TPlanet& p = s.Planets[i];

@@ -20,7 +20,9 @@ if ! "${as_root[@]}" unshare -n true 2>/dev/null; then
     echo "web test: cannot make a private network namespace (unshare -n needs root)" >&2
     exit 1
 fi
-# The page's own tests, then the touch and controls tests (which reuse their set-up).
+# The page's own tests, then the touch and controls tests and the sky's (which reuse their
+# set-up).
 exec "${as_root[@]}" unshare -n sh -c \
-    'ip link set lo up && /usr/bin/python3 "$1/test_page.py" "$2" && /usr/bin/python3 "$1/test_touch.py" "$2"' \
+    'ip link set lo up && /usr/bin/python3 "$1/test_page.py" "$2" &&
+     /usr/bin/python3 "$1/test_touch.py" "$2" && /usr/bin/python3 "$1/test_sky.py" "$2"' \
     sh "$here" "$dir"

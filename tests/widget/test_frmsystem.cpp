@@ -446,7 +446,8 @@ private slots:
     }
 
     // The user's choices outlive the window, in a settings file of the test's own: the next
-    // window starts with them; one started from the defaults puts the defaults in their place.
+    // window starts with them; one started from the defaults puts the defaults in their place,
+    // but for the place the sky is seen from.
     void choicesAreRememberedBetweenRuns() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -454,17 +455,18 @@ private slots:
         struct Run {
             const char* name;
             bool fromDefaults;
-            bool change;  // Ctrl+plus twice, labels on, orbits off
+            bool change;  // Ctrl+plus twice, labels on, orbits off, the place Brno
             int32_t textSize;
             bool labels;
             bool orbits;
+            const char* place;
         };
         const Run runs[] = {
-            {"a first run shows the defaults", false, true, 0, false, true},
-            {"the next starts as the last was left", false, false, 2, true, false},
-            {"and so does the one after", false, false, 2, true, false},
-            {"--vychozi starts from the defaults", true, false, 0, false, true},
-            {"which are remembered from then on", false, false, 0, false, true},
+            {"a first run shows the defaults", false, true, 0, false, true, "Praha"},
+            {"the next starts as the last was left", false, false, 2, true, false, "Brno"},
+            {"and so does the one after", false, false, 2, true, false, "Brno"},
+            {"--vychozi starts from the defaults", true, false, 0, false, true, "Brno"},
+            {"which are remembered from then on", false, false, 0, false, true, "Brno"},
         };
         for (const Run& run : runs) {
             QSettings settings(path, QSettings::IniFormat);
@@ -474,12 +476,17 @@ private slots:
             QVERIFY2(w.state().TextSize == run.textSize, run.name);
             QVERIFY2(w.state().ShowLabels == run.labels, run.name);
             QVERIFY2(w.state().ShowOrbits == run.orbits, run.name);
+            QVERIFY2(w.state().Sky.Place.Name == run.place, run.name);
             if (run.change) {
                 QTest::keyClick(&w, Qt::Key_Plus, Qt::ControlModifier);
                 QTest::keyClick(&w, Qt::Key_Plus, Qt::ControlModifier);
                 QTest::keyClick(&w, 'l');
                 QTest::keyClick(&w, Qt::Key_Space);
                 QCOMPARE(w.state().TextSize, 2);
+                QTest::keyClick(&w, 'g');
+                QTest::keyClicks(&w, QStringLiteral("brno"));
+                QTest::keyClick(&w, Qt::Key_Return);
+                QCOMPARE(w.state().Sky.Place.Name, std::string("Brno"));
             }
         }
         // A window not told where to keep them remembers nothing and reads nothing.
