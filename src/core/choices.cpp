@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "catalogue.h"
 #include "commands.h"
 #include "state.h"
 
@@ -24,6 +25,7 @@ TChoices ChoicesOf(const TState& s) {
     c.ShowOrbits = s.ShowOrbits;
     c.ShowLabels = s.ShowLabels;
     c.StatusShown = s.Status.Shown;
+    c.Language = s.LanguageChoice.Chosen;
     return c;
 }
 
@@ -32,6 +34,8 @@ void ApplyChoices(TState& s, const TChoices& c) {
     s.ShowOrbits = c.ShowOrbits;
     s.ShowLabels = c.ShowLabels;
     s.Status.Shown = c.StatusShown;
+    s.LanguageChoice.Chosen = c.Language;
+    s.Language = ShownLanguage(s.LanguageChoice);
 }
 
 std::string ChoicesText(const TChoices& c) {
@@ -40,6 +44,7 @@ std::string ChoicesText(const TChoices& c) {
     text.append("\ndrahy=").append(c.ShowOrbits ? "1" : "0");
     text.append("\npopisky=").append(c.ShowLabels ? "1" : "0");
     text.append("\nradek=").append(c.StatusShown ? "1" : "0");
+    if (c.Language) text.append("\njazyk=").append(LanguageCode(*c.Language));
     text.push_back('\n');
     return text;
 }
@@ -72,12 +77,36 @@ TChoices ParseChoices(std::string_view text) {
             ReadSwitch(value, c.ShowLabels);
         } else if (key == "radek") {
             ReadSwitch(value, c.StatusShown);
+        } else if (key == "jazyk") {
+            if (const auto language = LanguageOfCode(value)) c.Language = language;
         }
     }
     return c;
 }
 
 void RestoreDefaultChoices(TState& s, TTime now) {
-    ApplyChoices(s, TChoices{});
-    SetInfo(s.Info, "Výchozí nastavení: písmo, dráhy, popisky a stavový řádek", now);
+    TChoices defaults;
+    defaults.Language = s.LanguageChoice.Chosen;
+    ApplyChoices(s, defaults);
+    SetInfo(s.Info,
+            std::string(Tr(s.Language, "Výchozí nastavení: písmo, dráhy, popisky a stavový řádek")),
+            now);
+}
+
+void ChooseLanguage(TState& s, TLanguage language, TTime now) {
+    s.LanguageChoice.Chosen = language;
+    s.LanguageChoice.Asked.reset();
+    s.Language = ShownLanguage(s.LanguageChoice);
+    // Translators: said when the program begins to speak your language: its name in it.
+    SetInfo(s.Info, std::string(Tr(s.Language, "Jazyk: čeština")), now);
+}
+
+void SetLocaleLanguage(TState& s, TLanguage language) {
+    s.LanguageChoice.Locale = language;
+    s.Language = ShownLanguage(s.LanguageChoice);
+}
+
+void AskLanguage(TState& s, TLanguage language) {
+    s.LanguageChoice.Asked = language;
+    s.Language = ShownLanguage(s.LanguageChoice);
 }

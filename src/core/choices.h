@@ -1,17 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "info.h"
+#include "language.h"
 
 struct TState;
 
-// The user's choices that outlive a run: the text size and the switches of the orbits, the
-// labels and the status line. The platform keeps them as one short text (ChoicesText) where it
-// keeps a user's settings, hands it back at the next start (ParseChoices), and is told of every
-// change; the rules of what is kept and how it is read are all here, so both platforms agree.
+// The user's choices that outlive a run: the text size, the switches of the orbits, the labels
+// and the status line, and the language chosen in the menu. The platform keeps them as one short
+// text (ChoicesText) where it keeps a user's settings, hands it back at the next start
+// (ParseChoices), and is told of every change; the rules of what is kept and how it is read are
+// all here, so both platforms agree.
 //
 // The text: a header line, then one "key=value" line per choice:
 //
@@ -20,15 +23,18 @@ struct TState;
 //   drahy=1
 //   popisky=0
 //   radek=1
+//   jazyk=en
 //
-// A line that is unknown or unreadable leaves its choice at the default; a text without the
-// header is all defaults. The observer's place, once the program has one, is one more key
-// ("misto") read and written beside these, with its field in TChoices.
+// "jazyk" stands only once a language was chosen in the menu; without it the program speaks what
+// the locale asks for (language.h). A line that is unknown or unreadable leaves its choice at the
+// default; a text without the header is all defaults. The observer's place, once the program has
+// one, is one more key ("misto") read and written beside these, with its field in TChoices.
 struct TChoices {
     int32_t TextSize = 0;  // an index into TextScales (commands.h)
     bool ShowOrbits = true;
     bool ShowLabels = false;
     bool StatusShown = true;
+    std::optional<TLanguage> Language{};  // chosen in the menu; none: the locale's
     friend bool operator==(const TChoices&, const TChoices&) = default;
 };
 
@@ -36,5 +42,13 @@ TChoices ChoicesOf(const TState& s);
 void ApplyChoices(TState& s, const TChoices& c);
 std::string ChoicesText(const TChoices& c);
 TChoices ParseChoices(std::string_view text);
-// The menu's "Výchozí nastavení": every choice back to the default, and so remembered.
+// The menu's "Výchozí nastavení": every choice back to the default, and so remembered; the
+// language stays as chosen.
 void RestoreDefaultChoices(TState& s, TTime now);
+
+// The menu's languages: the program speaks `language` from now on, and says so in it; the
+// choice is remembered and wins over the locale and over --jazyk or ?jazyk=.
+void ChooseLanguage(TState& s, TLanguage language, TTime now);
+// The language the locale asks for, and the one --jazyk or ?jazyk= asks for in this run.
+void SetLocaleLanguage(TState& s, TLanguage language);
+void AskLanguage(TState& s, TLanguage language);

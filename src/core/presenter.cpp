@@ -6,12 +6,13 @@
 #include <utility>
 
 #include "bodies.h"
+#include "catalogue.h"
 #include "click.h"
 #include "commands.h"
 #include "datemode.h"
 #include "form.h"
-#include "keyboard.h"
 #include "frameloop.h"
+#include "keyboard.h"
 #include "picture.h"
 #include "status.h"
 
@@ -36,6 +37,8 @@ void TPresenter::Start(std::mt19937& random, std::string decimalSeparator, TTime
     s_.Status.MenuHint = options_.MenuHint;
     const int32_t interval = TimerInterval(s_);
     ArmTickAt(now + std::chrono::milliseconds(interval), interval, now);
+    toldLanguage_ = s_.Language;
+    host_.LanguageChanged(s_.Language);
 }
 
 void TPresenter::Restart(std::mt19937& random, std::string decimalSeparator, TTime now) {
@@ -196,14 +199,22 @@ bool TPresenter::StartDate(std::string_view text, TTime now) {
     std::string refusal;
     if (!good) {
         StartDateMode(s_, s_.Date.NowJd(), now);
-        refusal = DateRefusal(text, ShownCivil(s_).Year);
+        refusal = DateRefusal(text, ShownCivil(s_).Year, s_.Language);
         // Nothing typed it here: the line says what it answers.
-        if (refusal != BadDateText) refusal = "Neplatné datum: " + refusal;
+        if (refusal != BadDateTextIn(s_.Language)) {
+            refusal = Tr(s_.Language, "Neplatné datum: %1", refusal);
+        }
     }
     // Through Notice, so a message given before the first paint waits for it and is not
     // replaced by the about text.
     Notice(good ? s_.Info.FInfoText : refusal, now);
     return good;
+}
+
+void TPresenter::SetLanguages(TLanguage locale, std::optional<TLanguage> asked, TTime now) {
+    SetLocaleLanguage(s_, locale);
+    if (asked) AskLanguage(s_, *asked);
+    AfterEvent(now);
 }
 
 void TPresenter::RestoreChoices(std::string_view text, TTime now) {
@@ -212,18 +223,21 @@ void TPresenter::RestoreChoices(std::string_view text, TTime now) {
     AfterEvent(now);
 }
 
-void TPresenter::ForgetChoices() {
+void TPresenter::ForgetChoices(std::string_view kept) {
+    TChoices defaults;
+    defaults.Language = ParseChoices(kept).Language;
+    ApplyChoices(s_, defaults);
     savedChoices_ = ChoicesOf(s_);
     host_.SaveChoices(ChoicesText(savedChoices_));
 }
 
 void TPresenter::PictureSaved(std::string_view path, TTime now) {
-    SetInfo(s_.Info, PictureSavedMessage(path), now);
+    SetInfo(s_.Info, PictureSavedMessage(path, s_.Language), now);
     AfterEvent(now);
 }
 
 void TPresenter::PictureFailed(std::string_view reason, TTime now) {
-    SetInfo(s_.Info, PictureFailedMessage(reason), now);
+    SetInfo(s_.Info, PictureFailedMessage(reason, s_.Language), now);
     AfterEvent(now);
 }
 
@@ -237,6 +251,10 @@ void TPresenter::AfterEvent(TTime now) {
     if (const TChoices choices = ChoicesOf(s_); !(choices == savedChoices_)) {
         savedChoices_ = choices;
         host_.SaveChoices(ChoicesText(choices));
+    }
+    if (toldLanguage_ != s_.Language) {
+        toldLanguage_ = s_.Language;
+        host_.LanguageChanged(s_.Language);
     }
 }
 

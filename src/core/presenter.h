@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -77,6 +78,9 @@ public:
     virtual void OpenMenu(int32_t x, int32_t y) { (void)x, (void)y; }
     // The user's choices changed: keep this text (ChoicesText, choices.h) for the next start.
     virtual void SaveChoices(const std::string&) {}
+    // The program speaks this language from now on: the window's title, the page's language.
+    // Told at the start and at every change.
+    virtual void LanguageChanged(TLanguage language) { (void)language; }
 };
 
 // What a paint replays: the frame recorded last, whole or in the damaged rectangles.
@@ -141,11 +145,16 @@ public:
     // that is no date is answered with why (DateRefusal) and the date mode starts at the
     // present. False for that.
     bool StartDate(std::string_view text, TTime now);
+    // The language the desktop's or the browser's locale asks for (LanguageOfLocale,
+    // LanguageOfBrowser), and the one --jazyk or ?jazyk= asks for in this run, if any: given
+    // before the first paint, so that the first message is in it.
+    void SetLanguages(TLanguage locale, std::optional<TLanguage> asked, TTime now);
     // The choices the platform kept from an earlier run (ParseChoices reads them), to be
     // applied before the first paint.
     void RestoreChoices(std::string_view text, TTime now);
-    // Starts from the defaults: the kept choices are replaced by them at once.
-    void ForgetChoices();
+    // Starts from the defaults: the kept choices (`kept`, as the platform kept them) are
+    // replaced by them at once, the language chosen in the menu aside.
+    void ForgetChoices(std::string_view kept = {});
     // The outcome of a SavePicture request.
     void PictureSaved(std::string_view path, TTime now);
     void PictureFailed(std::string_view reason, TTime now);
@@ -225,6 +234,7 @@ private:
     bool paintNow_ = false;  // the paint under way is the one a tick asked for at once
     uint64_t loggedSerial_ = 0;
     TChoices savedChoices_;  // as the host keeps them
+    std::optional<TLanguage> toldLanguage_;  // what the host was told last
     std::string notice_;  // waits for the first paint
     uint64_t framesPainted_ = 0;
     TDamage everything_;
