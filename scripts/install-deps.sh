@@ -19,6 +19,8 @@ packages=(
     chromium chromium-driver python3-selenium iproute2
     # the Debian package: its dependencies (dpkg-shlibdeps), its checks, the manual pages' check
     dpkg-dev file fakeroot lintian appstream desktop-file-utils man-db
+    # the translations' check with gettext's own msgfmt (the build reads po/*.po itself)
+    gettext
 )
 
 missing=()

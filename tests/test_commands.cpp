@@ -94,6 +94,7 @@ TEST(CommandTable, HelpKeepsItsWording) {
         "Ctrl++ / Ctrl+- / Ctrl+0 písmo větší / menší / výchozí",
         "    pravý klik, klávesa Menu, Shift+F10: nabídka příkazů",
         "o obloha z místa pozorování / zpět pohled shora · g zadat místo (Brno, 49.19,16.61)",
+        "jazyk v nabídce: Čeština / Slovenčina / English",
     };
     std::vector<std::string> kept;
     size_t news = 0;

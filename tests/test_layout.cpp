@@ -1,6 +1,7 @@
 // Text that fits: the message, the labels and the status line stand wholly on the free surface
-// at every text size, the message in columns or pages when it is too tall, each text on a
-// backing; and wrapping on a narrow surface is laid out once, not at every frame.
+// at every text size and in every language, the message in columns or pages when it is too
+// tall, each text on a backing; and wrapping on a narrow surface is laid out once, not at every
+// frame.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -27,17 +28,19 @@ struct TSurface {
     TTouchState touch;
 };
 
-// A window as the user has it: labels on, the key summary asked for.
-TState Start(const TSurface& c, TTime now) {
+// A window as the user has it: labels on, the key summary (or the keys' message) asked for.
+TState Start(const TSurface& c, TTime now, TLanguage language = TLanguage::Czech,
+             std::u32string_view keys = U"h") {
     TState s;
     std::mt19937 random(7);
     FormCreate(s, random);
     FormResize(s, c.width, c.height);
+    s.Language = language;
     FormPaint(s, now);
     s.TextSize = c.textSize;
     s.Touch = c.touch;
     s.ShowLabels = true;
-    FormKeyPress(s, U'h', now);
+    for (const char32_t key : keys) FormKeyPress(s, key, now);
     return s;
 }
 
@@ -55,6 +58,7 @@ std::vector<std::string> Words(std::string_view text) {
 constexpr TTouchState Phone{true, 56, 64};
 const TSurface Surfaces[] = {
     {"desktop 1920x1080", 1920, 1080, 0, {}},
+    {"800x600", 800, 600, 0, {}},
     {"800x600 at 1.5x", 800, 600, 1, {}},
     {"800x600 at 2x", 800, 600, 2, {}},
     {"800x600 at 3x", 800, 600, 3, {}},
@@ -65,68 +69,93 @@ const TSurface Surfaces[] = {
     {"phone 390x844 at 3x", 390, 844, 3, Phone},
 };
 
+// The help, the facts of a planet and of a moon (Jupiter's Callisto, the longest name), each
+// in every language.
+struct TMessageKeys {
+    const char* name;
+    std::u32string_view keys;
+};
+const TMessageKeys Messages[] = {{"help", U"h"}, {"planet facts", U"j0"}, {"moon facts", U"j4"}};
+
+// Every text of a frame with the message the keys post stands wholly on the free surface.
+void ExpectTextsOnTheFreeSurface(const TSurface& c, TLanguage language, std::u32string_view keys) {
+    const TTime now = TTime{} + std::chrono::hours(1);
+    TState s = Start(c, now, language, keys);
+    RecordingCanvas canvas;
+    PaintFrame(canvas, s, now);
+    const int64_t right = c.width - c.touch.RightInset;
+    const int64_t bottom = c.height - c.touch.BottomInset;
+    // A status line that would take more than half the height is left out (3x on the
+    // phone); then nothing stands below the free surface's bottom.
+    int texts = 0;
+    for (const auto& call : canvas.calls) {
+        if (call.op != Op::TextOut || call.text.empty()) continue;
+        ++texts;
+        SCOPED_TRACE(call.text);
+        const int64_t x = call.args[0];
+        const int64_t y = call.args[1];
+        EXPECT_GE(x, 0);
+        EXPECT_GE(y, 0);
+        EXPECT_LE(x + canvas.TextWidth(call.text), right);
+        const bool status = call.font == clStatus;
+        // The status line within the free surface; the rest above it.
+        EXPECT_LE(y + canvas.TextHeight(), status ? bottom : s.Status.Top);
+    }
+    EXPECT_GT(texts, 3);
+}
+
 TEST(Layout, EveryTextStaysOnTheFreeSurfaceAboveTheStatusLine) {
-    for (const TSurface& c : Surfaces) {
-        SCOPED_TRACE(c.name);
-        const TTime now = TTime{} + std::chrono::hours(1);
-        TState s = Start(c, now);
-        RecordingCanvas canvas;
-        PaintFrame(canvas, s, now);
-        const int64_t right = c.width - c.touch.RightInset;
-        const int64_t bottom = c.height - c.touch.BottomInset;
-        // A status line that would take more than half the height is left out (3x on the
-        // phone); then nothing stands below the free surface's bottom.
-        int texts = 0;
-        for (const auto& call : canvas.calls) {
-            if (call.op != Op::TextOut || call.text.empty()) continue;
-            ++texts;
-            SCOPED_TRACE(call.text);
-            const int64_t x = call.args[0];
-            const int64_t y = call.args[1];
-            EXPECT_GE(x, 0);
-            EXPECT_GE(y, 0);
-            EXPECT_LE(x + canvas.TextWidth(call.text), right);
-            const bool status = call.font == clStatus;
-            // The status line within the free surface; the rest above it.
-            EXPECT_LE(y + canvas.TextHeight(), status ? bottom : s.Status.Top);
+    for (const TLanguage language : AllLanguages) {
+        for (const TMessageKeys& m : Messages) {
+            for (const TSurface& c : Surfaces) {
+                SCOPED_TRACE(std::string(LanguageCode(language)) + ", " + m.name + ", " + c.name);
+                ExpectTextsOnTheFreeSurface(c, language, m.keys);
+            }
         }
-        EXPECT_GT(texts, 3);
     }
 }
 
 // Page after page, the summary shows every word of it once and in order.
-TEST(Layout, TheKeySummaryIsWholeOverItsPages) {
-    for (const TSurface& c : Surfaces) {
-        SCOPED_TRACE(c.name);
-        TTime now = TTime{} + std::chrono::hours(1);
-        TState s = Start(c, now);
-        RecordingCanvas canvas;
-        PaintFrame(canvas, s, now);
-        const uint32_t pages = s.Info.Layout.Pages;
-        std::vector<std::string> shown;
-        for (uint32_t page = 0; page < pages; ++page) {
-            if (page > 0) {
-                now += std::chrono::seconds(1);
-                FormKeyPress(s, U'h', now);  // the next page
-                PaintFrame(canvas, s, now);
-            }
-            // Each page says which it is and how to turn it, under its rows.
-            if (pages > 1) {
-                ASSERT_TRUE(s.Info.Layout.Rows.back().Footer);
+void ExpectTheWholeSummary(const TSurface& c, TLanguage language) {
+    TTime now = TTime{} + std::chrono::hours(1);
+    TState s = Start(c, now, language);
+    RecordingCanvas canvas;
+    PaintFrame(canvas, s, now);
+    const uint32_t pages = s.Info.Layout.Pages;
+    std::vector<std::string> shown;
+    for (uint32_t page = 0; page < pages; ++page) {
+        if (page > 0) {
+            now += std::chrono::seconds(1);
+            FormKeyPress(s, U'h', now);  // the next page
+            PaintFrame(canvas, s, now);
+        }
+        // Each page says which it is and how to turn it, under its rows.
+        if (pages > 1) {
+            ASSERT_TRUE(s.Info.Layout.Rows.back().Footer);
+            if (language == TLanguage::Czech) {
                 EXPECT_EQ(s.Info.Layout.Footer.rfind("strana " + std::to_string(page + 1) + "/", 0),
                           0u);
             }
-            for (const auto& r : s.Info.Layout.Rows) {
-                if (r.Footer) continue;
-                for (auto& w : Words(std::string_view(s.Info.Layout.Text).substr(r.Offset, r.Length)))
-                    shown.push_back(w);
-            }
         }
-        EXPECT_EQ(shown, Words(HelpMessage(c.touch)));
-        // After the last page, the first again.
-        FormKeyPress(s, U'h', now);
-        PaintFrame(canvas, s, now);
-        EXPECT_EQ(s.Info.Layout.Rows.front().Offset, 0u);
+        for (const auto& r : s.Info.Layout.Rows) {
+            if (r.Footer) continue;
+            for (auto& w : Words(std::string_view(s.Info.Layout.Text).substr(r.Offset, r.Length)))
+                shown.push_back(w);
+        }
+    }
+    EXPECT_EQ(shown, Words(HelpMessage(c.touch, language)));
+    // After the last page, the first again.
+    FormKeyPress(s, U'h', now);
+    PaintFrame(canvas, s, now);
+    EXPECT_EQ(s.Info.Layout.Rows.front().Offset, 0u);
+}
+
+TEST(Layout, TheKeySummaryIsWholeOverItsPages) {
+    for (const TLanguage language : AllLanguages) {
+        for (const TSurface& c : Surfaces) {
+            SCOPED_TRACE(std::string(LanguageCode(language)) + ", " + c.name);
+            ExpectTheWholeSummary(c, language);
+        }
     }
     // Where it fits, it is one column at the left edge, as always.
     TState s = Start(Surfaces[0], TTime{});

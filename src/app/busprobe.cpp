@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "catalogue.h"
+
 #if defined(__linux__)
 #include <poll.h>
 #include <sys/socket.h>
@@ -125,12 +127,13 @@ TBusAnswer ProbeBus(std::string_view address, std::chrono::milliseconds timeout)
     return TBusAnswer::Fails;
 }
 
-std::string SilentBusLine() {
-    return "orbitrax: sběrnice D-Bus sezení (DBUS_SESSION_BUS_ADDRESS) neodpovídá: program "
-           "běží bez podpory čteček obrazovky";
+std::string SilentBusLine(TLanguage language) {
+    return std::string(Tr(language,
+                          "orbitrax: sběrnice D-Bus sezení (DBUS_SESSION_BUS_ADDRESS) neodpovídá: "
+                          "program běží bez podpory čteček obrazovky"));
 }
 
-void AvoidSilentSessionBus() {
+void AvoidSilentSessionBus(TLanguage language) {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (address == nullptr || *address == '\0') return;
     if (ProbeBus(address, BusProbeTimeout) != TBusAnswer::Silent) return;
@@ -138,6 +141,6 @@ void AvoidSilentSessionBus() {
     // An address of no known kind: every later connection fails at once instead of waiting.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 #endif
-    std::fprintf(stderr, "%s\n", SilentBusLine().c_str());
+    std::fprintf(stderr, "%s\n", SilentBusLine(language).c_str());
     std::fflush(stderr);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "language.h"
+
 // The D-Bus session bus, asked once before Qt starts. Qt's accessibility bridge connects to it
 // on the first accessibility event, on the user-interface thread and without a time limit: a
 // bus that takes the connection and never answers (a stopped dbus-daemon) would keep the window
@@ -24,8 +26,8 @@ inline constexpr std::chrono::milliseconds BusProbeTimeout{2000};
 TBusAnswer ProbeBus(std::string_view address, std::chrono::milliseconds timeout);
 
 // The line the program says when the session bus is silent.
-std::string SilentBusLine();
+std::string SilentBusLine(TLanguage language = TLanguage::Czech);
 
 // Probes DBUS_SESSION_BUS_ADDRESS; a silent bus is replaced by an address that fails at once,
 // and SilentBusLine goes to stderr.
-void AvoidSilentSessionBus();
+void AvoidSilentSessionBus(TLanguage language);

@@ -1,47 +1,94 @@
 #include "cmdline.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "calendar.h"
+#include "catalogue.h"
 #include "info.h"
 #include "keyboard.h"
 #include "places.h"
 
 namespace {
 
-constexpr char HelpHeader[] =
-    "Orbitrax – animovaný schematický model sluneční soustavy: Slunce, devět planet\n"
-    "a patnáct měsíců na skloněných kruhových drahách.\n"
-    "\n"
-    "Spuštění: orbitrax [volby]\n"
-    "\n"
-    "Klávesy a myš v okně:\n";
+// The options in the help: the option, the word for its value ("DATUM"; none for an option
+// without one; in brackets where the value may be left out), and what it does, a line a line.
+struct TOptionHelp {
+    std::string_view Option;
+    TText Value;
+    bool OptionalValue = false;
+    TText Description;
+};
 
-constexpr char HelpOptions[] =
-    "\n"
-    "Volby:\n"
-    "  -h, --help        tato nápověda\n"
-    "  --version         verze programu\n"
-    "  --datum DATUM     začít se skutečnými polohami těles v daný okamžik místního času:\n"
-    "                    2020-12-21 nebo 2020-12-21T17:14 (také 21. 12. 2020 17:14),\n"
-    "                    od 1. 1. 1000 do 31. 12. 3000; bez této volby (a bez kláves t, d)\n"
-    "                    jsou polohy a rychlosti těles schematické\n"
-    "  --vychozi         začít s výchozím písmem, drahami, popisky a stavovým řádkem\n"
-    "                    místo zapamatovaných\n"
-    "  --poloha [DATUM]  bez okna vypsat ekliptikální délky těles (J2000, ve stupních)\n"
-    "                    v daný okamžik, bez data teď\n"
-    "  --obloha [DATUM]  bez okna vypsat oblohu z místa: výšku a azimut Slunce, Měsíce\n"
-    "                    a planet, východ, kulminaci a západ v místním čase, elongaci\n"
-    "                    a viditelnost (sloupce oddělené tabulátorem), bez data teď\n"
-    "  --misto MÍSTO     místo pozorování: město (Praha, Brno, Bratislava, Londýn …)\n"
-    "                    nebo šířka a délka ve stupních (49.19,16.61); bez volby Praha\n"
-    "  -platform název   platforma Qt (např. xcb, wayland, offscreen)\n"
-    "  -display displej  displej X11 (např. :1)\n"
-    "Další standardní volby Qt (-style, -geometry, -reverse …) platí jako v každém programu Qt.\n";
+// clang-format off
+constexpr TOptionHelp OptionsHelp[] = {
+    {"-h, --help", {}, false, N_("tato nápověda")},
+    {"--version", {}, false, N_("verze programu")},
+    // Translators: the lines of a description stand under one another as they are; keep them
+    // within 58 characters.
+    {"--datum", N_("DATUM"), false,
+     N_("začít se skutečnými polohami těles v daný okamžik místního času:\n"
+        "2020-12-21 nebo 2020-12-21T17:14 (také 21. 12. 2020 17:14),\n"
+        "od 1. 1. 1000 do 31. 12. 3000; bez této volby (a bez kláves t, d)\n"
+        "jsou polohy a rychlosti těles schematické")},
+    {"--vychozi", {}, false,
+     N_("začít s výchozím písmem, drahami, popisky a stavovým řádkem\n"
+        "místo zapamatovaných")},
+    {"--poloha", N_("DATUM"), true,
+     N_("bez okna vypsat ekliptikální délky těles (J2000, ve stupních)\n"
+        "v daný okamžik, bez data teď")},
+    {"--obloha", N_("DATUM"), true,
+     N_("bez okna vypsat oblohu z místa: výšku a azimut Slunce, Měsíce\n"
+        "a planet, východ, kulminaci a západ v místním čase, elongaci\n"
+        "a viditelnost (sloupce oddělené tabulátorem), bez data teď")},
+    {"--misto", N_("MÍSTO"), false,
+     N_("místo pozorování: město (Praha, Brno, Bratislava, Londýn …)\n"
+        "nebo šířka a délka ve stupních (49.19,16.61); bez volby Praha")},
+    {"--jazyk", N_("JAZYK"), false,
+     N_("jazyk textů: cs (čeština), sk (slovenčina), en (angličtina);\n"
+        "bez volby jazyk zvolený v nabídce, jinak podle prostředí\n"
+        "(LANGUAGE, LC_ALL, LC_MESSAGES, LANG)")},
+    {"-platform", N_("název"), false, N_("platforma Qt (např. xcb, wayland, offscreen)")},
+    {"-display", N_("displej"), false, N_("displej X11 (např. :1)")},
+};
+// clang-format on
+
+// Where the descriptions of the options begin.
+constexpr size_t OptionColumn = 20;
+
+// The characters of UTF-8 text: its bytes but those that continue a character.
+size_t Characters(std::string_view text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// "--jazyk en" or "--jazyk=en" anywhere: the language of the help and the errors, which the
+// full reading below may still find at fault.
+std::optional<TLanguage> AskedLanguage(int argc, const char* const* argv) {
+    std::optional<TLanguage> asked;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg(argv[i]);
+        if (arg.starts_with("--")) {
+            arg.remove_prefix(2);
+        } else if (arg.starts_with("-")) {
+            arg.remove_prefix(1);
+        } else {
+            continue;
+        }
+        if (arg == "jazyk" && i + 1 < argc) {
+            if (const auto l = LanguageOfCode(argv[i + 1])) asked = l;
+        } else if (arg.starts_with("jazyk=")) {
+            if (const auto l = LanguageOfCode(arg.substr(6))) asked = l;
+        }
+    }
+    return asked;
+}
 
 // Qt's own options that QApplication takes out of the command line: those followed by a value,
 // and those without one. Qt reads them with one dash or two.
@@ -118,7 +165,8 @@ size_t DecodeUtf8(std::string_view s, char32_t& c) {
 }  // namespace
 
 // Like the date's: "neznámé místo „Brnoo“: zadejte …".
-std::string BadPlaceArgument(std::string_view value) {
+std::string BadPlaceArgument(std::string_view value, TLanguage language) {
+    (void)language;
     std::string_view why = BadPlaceText;
     const size_t colon = why.find(':');
     std::string out = "neznámé místo „" + Quoted(value) + "“";
@@ -132,16 +180,8 @@ std::string BadPlaceArgument(std::string_view value) {
 
 // The core's answer to a bad date, which names the accepted forms and the range, with the
 // refused text put in: "neplatné datum „2020-13-01“: zadejte …".
-std::string BadDateArgument(std::string_view value) {
-    std::string_view why = BadDateText;
-    const size_t colon = why.find(':');
-    std::string out = "neplatné datum „" + Quoted(value) + "“";
-    if (colon != std::string_view::npos) {
-        why.remove_prefix(colon);
-    } else {
-        out += ": ";
-    }
-    return out.append(why);
+std::string BadDateArgument(std::string_view value, TLanguage language) {
+    return Tr(language, "neplatné datum „%1“: %2", Quoted(value), DateFormsText(language));
 }
 
 std::string Printable(std::string_view text) {
@@ -190,27 +230,30 @@ std::string Quoted(std::string_view text) {
     return Printable(text);
 }
 
-std::string WriteErrorLine(int error) {
+std::string WriteErrorLine(int error, TLanguage language) {
     std::string why;
     switch (error) {
         case ENOSPC:
-            why = "na zařízení není volné místo";
+            why = Tr(language, "na zařízení není volné místo");
             break;
         case EPIPE:
-            why = "čtenář výstup zavřel";
+            why = Tr(language, "čtenář výstup zavřel");
             break;
         case EBADF:
-            why = "výstup je zavřený";
+            why = Tr(language, "výstup je zavřený");
             break;
         default:
-            why = "chyba č. " + std::to_string(error);
+            why = Tr(language, "chyba č. %1", std::to_string(error));
             break;
     }
-    return "orbitrax: na standardní výstup nelze zapsat: " + why;
+    return Tr(language, "orbitrax: na standardní výstup nelze zapsat: %1", why);
 }
 
-TCommandLine ParseCommandLine(int argc, const char* const* argv) {
+TCommandLine ParseCommandLine(int argc, const char* const* argv, TLanguage localeLanguage) {
     TCommandLine c;
+    c.askedLanguage = AskedLanguage(argc, argv);
+    const TLanguage l = c.askedLanguage.value_or(localeLanguage);
+    c.language = l;
     c.qtArgs.emplace_back(argc > 0 ? argv[0] : "orbitrax");
     bool help = false;
     bool version = false;
@@ -219,7 +262,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     std::string positionsDate;
     std::string skyDate;
     auto fail = [&](const std::string& text) {
-        if (c.error.empty()) c.error = "orbitrax: " + text + " (viz orbitrax --help)";
+        if (c.error.empty()) c.error = Tr(l, "orbitrax: %1 (viz orbitrax --help)", text);
     };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg(argv[i]);
@@ -232,7 +275,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
             continue;
         }
         if (arg.size() < 2 || arg[0] != '-') {
-            fail("neočekávaný argument „" + Quoted(arg) + "“");
+            fail(Tr(l, "neočekávaný argument „%1“", Quoted(arg)));
             continue;
         }
         std::string_view name = arg.substr(arg[1] == '-' ? 2 : 1);
@@ -256,11 +299,11 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
                 hasValue = true;
             }
             if (!hasValue && !table) {
-                fail("volbě „" + Quoted(arg) + "“ chybí hodnota");
+                fail(Tr(l, "volbě „%1“ chybí hodnota", Quoted(arg)));
                 continue;
             }
             if (hasValue && !ParseCivil(value)) {
-                fail(BadDateArgument(value));
+                fail(BadDateArgument(value, l));
                 continue;
             }
             (poloha ? positionsDate : obloha ? skyDate : c.date) = std::string(value);
@@ -275,14 +318,29 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
                 hasValue = true;
             }
             if (!hasValue) {
-                fail("volbě „" + Printable(arg) + "“ chybí hodnota");
+                fail(Tr(l, "volbě „%1“ chybí hodnota", Printable(arg)));
                 continue;
             }
             if (!ParsePlace(value)) {
-                fail(BadPlaceArgument(value));
+                fail(BadPlaceArgument(value, l));
                 continue;
             }
             c.place = std::string(value);
+            continue;
+        }
+        if (name == "jazyk") {
+            if (!hasValue && i + 1 < argc) {
+                value = argv[++i];
+                hasValue = true;
+            }
+            if (!hasValue) {
+                fail(Tr(l, "volbě „%1“ chybí hodnota", Quoted(arg)));
+                continue;
+            }
+            if (!LanguageOfCode(value)) {
+                fail(Tr(l, "neznámý jazyk „%1“: zadejte cs, sk nebo en", Quoted(value)));
+                continue;
+            }
             continue;
         }
         if (IsOneOf(name, QtFlagOptions) && !hasValue) {
@@ -290,12 +348,12 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
             continue;
         }
         if (!IsOneOf(name, QtValueOptions)) {
-            fail("neznámá volba „" + Quoted(arg) + "“");
+            fail(Tr(l, "neznámá volba „%1“", Quoted(arg)));
             continue;
         }
         if (!hasValue) {
             if (i + 1 >= argc) {
-                fail("volbě „" + Quoted(arg) + "“ chybí hodnota");
+                fail(Tr(l, "volbě „%1“ chybí hodnota", Quoted(arg)));
                 continue;
             }
             value = argv[++i];
@@ -305,12 +363,12 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
             continue;
         }
         if (name == "stylesheet" && !IsUsableStyleSheet(value)) {
-            fail("šablona stylů „" + Quoted(value) + "“ není běžný soubor do 1 MiB");
+            fail(Tr(l, "šablona stylů „%1“ není běžný soubor do 1 MiB", Quoted(value)));
             continue;
         }
         // An empty name would be no platform, or no display, and its failure blamed elsewhere.
         if ((name == "platform" || name == "display") && value.empty()) {
-            fail("volba „-" + std::string(name) + "“ potřebuje neprázdnou hodnotu");
+            fail(Tr(l, "volba „-%1“ potřebuje neprázdnou hodnotu", name));
             continue;
         }
         if (name == "platform") c.platform = std::string(value);
@@ -334,8 +392,52 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     return c;
 }
 
-std::string CommandLineHelp() {
-    return HelpHeader + ReplaceLineBreaks(HelpText, "\n") + "\n" + HelpOptions;
+TLanguage LocaleLanguage() {
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string_view(value != nullptr ? value : "");
+    };
+    return LanguageOfLocale(
+        {variable("LANGUAGE"), variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG")});
+}
+
+std::string CommandLineHelp(TLanguage l) {
+    std::string out(Tr(l,
+                       "Orbitrax – animovaný schematický model sluneční soustavy: Slunce, devět "
+                       "planet\na patnáct měsíců na skloněných kruhových drahách."));
+    out.append("\n\n").append(Tr(l, "Spuštění: orbitrax [volby]"));
+    out.append("\n\n").append(Tr(l, "Klávesy a myš v okně:")).push_back('\n');
+    out.append(ReplaceLineBreaks(HelpTextIn(l), "\n"));
+    out.append("\n\n").append(Tr(l, "Volby:")).push_back('\n');
+    for (const TOptionHelp& o : OptionsHelp) {
+        std::string syntax(o.Option);
+        if (!o.Value.Empty()) {
+            syntax.append(o.OptionalValue ? " [" : " ").append(Tr(l, o.Value));
+            if (o.OptionalValue) syntax.push_back(']');
+        }
+        std::string line = "  " + syntax;
+        // Two spaces at least before the description; a longer option stands on a line of its
+        // own.
+        const size_t width = Characters(line);
+        if (width + 2 > OptionColumn) {
+            line += '\n' + std::string(OptionColumn, ' ');
+        } else {
+            line.append(OptionColumn - width, ' ');
+        }
+        std::string_view rest = Tr(l, o.Description);
+        for (;;) {
+            const size_t end = rest.find('\n');
+            out.append(line).append(rest.substr(0, end)).push_back('\n');
+            if (end == std::string_view::npos) break;
+            rest.remove_prefix(end + 1);
+            line.assign(OptionColumn, ' ');
+        }
+    }
+    out.append(Tr(l,
+                  "Další standardní volby Qt (-style, -geometry, -reverse …) platí jako v "
+                  "každém programu Qt."));
+    out.push_back('\n');
+    return out;
 }
 
 std::string VersionLine() { return std::string("Orbitrax ") + Version + "\n"; }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "language.h"
 #include "version.h"
 
 // The program's command line, read without any Qt object, so the help, the version and the
@@ -29,23 +31,32 @@ struct TCommandLine {
     std::string place;
     // --vychozi: start from the default choices, which replace the remembered ones.
     bool defaults = false;
+    // --jazyk's language, for this run; and the language the help, the errors and the other
+    // lines of the command line are in: that one, else the locale's.
+    std::optional<TLanguage> askedLanguage;
+    TLanguage language = TLanguage::Czech;
 };
 
 // The help wins wherever it stands, then the version, then the first error, then --poloha,
 // then --obloha. Qt's options are passed on as "-name value", the form every Qt version reads.
 // --poloha and --obloha take the next argument as their date unless it begins with a dash;
-// without one they take --datum's.
-TCommandLine ParseCommandLine(int argc, const char* const* argv);
+// without one they take --datum's. `localeLanguage` is what the locale asks for
+// (LanguageOfLocale).
+TCommandLine ParseCommandLine(int argc, const char* const* argv,
+                              TLanguage localeLanguage = TLanguage::Czech);
+
+// The language the desktop's locale asks for: LanguageOfLocale of the environment.
+TLanguage LocaleLanguage();
 
 // The text of --help: what the program is, its keys and mouse, its options.
-std::string CommandLineHelp();
+std::string CommandLineHelp(TLanguage language = TLanguage::Czech);
 // The line of --version.
 std::string VersionLine();
 
 // The error for a --datum, --poloha or --obloha value that is no date.
-std::string BadDateArgument(std::string_view value);
+std::string BadDateArgument(std::string_view value, TLanguage language = TLanguage::Czech);
 // The error for a --misto value that is no place.
-std::string BadPlaceArgument(std::string_view value);
+std::string BadPlaceArgument(std::string_view value, TLanguage language = TLanguage::Czech);
 
 // `text` as it may go to a terminal: control characters and bytes that are no UTF-8 are
 // written as \xNN, so an argument cannot move the cursor or recolour the terminal.
@@ -58,5 +69,5 @@ inline constexpr size_t MaxQuoted = 64;
 std::string Quoted(std::string_view text);
 
 // The line for a failed write of standard output (errno `error`), and the status to end with.
-std::string WriteErrorLine(int error);
+std::string WriteErrorLine(int error, TLanguage language = TLanguage::Czech);
 inline constexpr int WriteErrorStatus = 1;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "catalogue.h"
+
 namespace {
 
 TPlatformStart* starting = nullptr;
@@ -40,24 +42,30 @@ bool HasDisplay(const TCommandLine& c) {
 #endif
 }
 
-void NoDisplay(const std::string& platform, std::string display) {
+void NoDisplay(const std::string& platform, std::string display, TLanguage l) {
     std::string line;
     if (display.empty()) display = Variable("DISPLAY");
     if (!platform.empty() || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         const std::string name =
             platform.empty() ? Variable("QT_QPA_PLATFORM") : Printable(platform);
-        line = "orbitrax: platformu Qt „" + name +
-               "“ nelze spustit: zkontrolujte volbu -platform, QT_QPA_PLATFORM a DISPLAY";
+        line = Tr(l,
+                  "orbitrax: platformu Qt „%1“ nelze spustit: zkontrolujte volbu -platform, "
+                  "QT_QPA_PLATFORM a DISPLAY",
+                  name);
     } else if (!display.empty()) {
-        line = "orbitrax: displej DISPLAY=" + Printable(display) +
-               " nelze otevřít: běží tam X server a máte k němu přístup?";
+        line = Tr(l,
+                  "orbitrax: displej DISPLAY=%1 nelze otevřít: běží tam X server a máte k němu "
+                  "přístup?",
+                  Printable(display));
     } else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        line = "orbitrax: displej WAYLAND_DISPLAY=" + Variable("WAYLAND_DISPLAY") +
-               " nelze otevřít: běží tam kompozitor Waylandu a máte k němu přístup?";
+        line = Tr(l,
+                  "orbitrax: displej WAYLAND_DISPLAY=%1 nelze otevřít: běží tam kompozitor "
+                  "Waylandu a máte k němu přístup?",
+                  Variable("WAYLAND_DISPLAY"));
     } else {
-        line =
-            "orbitrax: není k dispozici žádný displej: nastavte DISPLAY (X11) nebo "
-            "WAYLAND_DISPLAY, případně spusťte program pod xvfb-run";
+        line = Tr(l,
+                  "orbitrax: není k dispozici žádný displej: nastavte DISPLAY (X11) nebo "
+                  "WAYLAND_DISPLAY, případně spusťte program pod xvfb-run");
     }
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
@@ -74,7 +82,7 @@ TPlatformStart::TPlatformStart(const TCommandLine& c) : c_(c) {
     watch_ = std::thread([this] {
         std::unique_lock lock(mutex_);
         if (!stop_.wait_for(lock, StartTimeout, [this] { return connected_; })) {
-            NoDisplay(c_.platform, c_.display);
+            NoDisplay(c_.platform, c_.display, c_.language);
         }
     });
 }
@@ -97,16 +105,18 @@ void TPlatformStart::connected() {
     stopWatch();
     // Some platforms start without any screen and fail only when a window is made.
     if (QGuiApplication::primaryScreen() == nullptr || QGuiApplication::screens().isEmpty()) {
-        NoDisplay(c_.platform, c_.display);
+        NoDisplay(c_.platform, c_.display, c_.language);
     }
     for (const QLatin1StringView name : VulkanOnlyPlatforms) {
-        if (QGuiApplication::platformName() == name) NoDisplay(c_.platform, c_.display);
+        if (QGuiApplication::platformName() == name)
+            NoDisplay(c_.platform, c_.display, c_.language);
     }
 }
 
 void TPlatformStart::shown(const QWidget& window) {
     const QWindow* handle = window.windowHandle();
-    if (handle == nullptr || handle->handle() == nullptr) NoDisplay(c_.platform, c_.display);
+    if (handle == nullptr || handle->handle() == nullptr)
+        NoDisplay(c_.platform, c_.display, c_.language);
     release();
 }
 
@@ -126,7 +136,7 @@ void TPlatformStart::release() {
 void TPlatformStart::hold(QtMsgType type, const QMessageLogContext&, const QString& text) {
     TPlatformStart* start = starting;
     if (start == nullptr) return;
-    if (type == QtFatalMsg) NoDisplay(start->c_.platform, start->c_.display);
+    if (type == QtFatalMsg) NoDisplay(start->c_.platform, start->c_.display, start->c_.language);
     const std::lock_guard lock(start->mutex_);
     start->held_.push_back({type, text});
 }

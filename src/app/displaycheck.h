@@ -18,7 +18,7 @@ bool HasDisplay(const TCommandLine& c);
 
 // Says in one line on stderr which display or platform could not be used, and ends the
 // program with status 1.
-[[noreturn]] void NoDisplay(const std::string& platform, std::string display);
+[[noreturn]] void NoDisplay(const std::string& platform, std::string display, TLanguage language);
 
 // The start of Qt's platform, from before QApplication until the window is up. What Qt says
 // meanwhile is held back: a platform that fails says so in several lines and then aborts, or

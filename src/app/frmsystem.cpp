@@ -19,6 +19,8 @@
 #include <climits>
 #include <random>
 
+#include "catalogue.h"
+#include "cmdline.h"
 #include "commandmenu.h"
 #include "keymap.h"
 #include "picturesave.h"
@@ -139,7 +141,6 @@ TfrmSystem::TfrmSystem(uint32_t seed, QWidget* parent)
               }
               return MeasureText(*scaledMetrics_, text);
           })) {
-    setWindowTitle(QStringLiteral("Orbitrax - © 2026 vývojový tým Orbitrax"));
     setFocusPolicy(Qt::StrongFocus);
     setFont(MessageFont());
     QPalette black = palette();
@@ -159,6 +160,7 @@ TfrmSystem::TfrmSystem(uint32_t seed, QWidget* parent)
 
     std::mt19937 random(seed);
     presenter_.Start(random, QLocale::system().decimalPoint().toStdString(), TClock::now());
+    presenter_.SetLanguages(LocaleLanguage(), std::nullopt, TClock::now());
     setAccessibleName(QStringLiteral("Orbitrax"));
 
     resize(800, 600);
@@ -240,6 +242,11 @@ void TfrmSystem::OpenMenu(int32_t x, int32_t y) {
     menu_->popup(pbPlocha->mapToGlobal(QPoint(x, y)));
 }
 
+void TfrmSystem::LanguageChanged(TLanguage language) {
+    const std::string_view title = Tr(language, "Orbitrax - © 2026 vývojový tým Orbitrax");
+    setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+}
+
 void TfrmSystem::Describe(const std::string& text) {
     setAccessibleDescription(QString::fromStdString(text));
 }
@@ -248,7 +255,9 @@ void TfrmSystem::savePicture() {
     const TTime now = TClock::now();
     // The surface exactly as it is shown, before the message about it is posted.
     const QImage image = pbPlocha->grab().toImage();
-    presenter_.Notice(SavePictureImage(image, pictureFolder_, QDateTime::currentDateTime()), now);
+    presenter_.Notice(
+        SavePictureImage(image, pictureFolder_, QDateTime::currentDateTime(), state().Language),
+        now);
 }
 
 void TfrmSystem::countFrame() {

@@ -91,6 +91,8 @@ private:
     // The window's accessible description, so a screen reader reads what the surface shows.
     void Describe(const std::string& text) override;
     void SaveChoices(const std::string& text) override;
+    // The window's title in the language spoken.
+    void LanguageChanged(TLanguage language) override;
 
     // Counts painted frames for ORBITRAX_FPS_LOG: once a second, and the moment of the first.
     void countFrame();

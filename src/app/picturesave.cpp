@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "catalogue.h"
 #include "picture.h"
 
 #ifdef Q_OS_UNIX
@@ -55,7 +56,12 @@ QString HomeFolder(bool& fromEnvironment) {
     return QDir::homePath();
 }
 
-std::string Failed(const QString& reason) { return PictureFailedMessage(reason.toStdString()); }
+std::string Failed(const std::string& reason, TLanguage language) {
+    return PictureFailedMessage(reason, language);
+}
+
+// A path as a message shows it.
+std::string Path(const QString& path) { return Shown(path).toStdString(); }
 
 QString FirstName(const QString& folder, const QDateTime& time) {
     const QDate d = time.date();
@@ -145,34 +151,35 @@ QString DefaultPictureFolder() {
 }
 
 QString SaveFailureReason(int error, qint64 bytesAvailable, qint64 bytesNeeded,
-                          const QString& folder, const QString& file) {
+                          const QString& folder, const QString& file, TLanguage language) {
+    const QString noSpace =
+        QString::fromStdString(std::string(Tr(language, "na disku není místo")));
     switch (error) {
         case ENOSPC:
 #ifdef EDQUOT
         case EDQUOT:
 #endif
-            return QStringLiteral("na disku není místo");
+            return noSpace;
         case EACCES:
         case EPERM:
 #ifdef EROFS
         case EROFS:
 #endif
-            return QStringLiteral("do složky %1 nelze zapisovat").arg(Shown(folder));
+            return QString::fromStdString(
+                Tr(language, "do složky %1 nelze zapisovat", Path(folder)));
         default:
             break;
     }
     // Some file systems report a full disk as a plain input/output error.
-    if (bytesAvailable >= 0 && bytesAvailable < bytesNeeded) {
-        return QStringLiteral("na disku není místo");
-    }
-    return QStringLiteral("soubor %1 nelze zapsat").arg(Shown(file));
+    if (bytesAvailable >= 0 && bytesAvailable < bytesNeeded) return noSpace;
+    return QString::fromStdString(Tr(language, "soubor %1 nelze zapsat", Path(file)));
 }
 
 std::string SavePictureImage(const QImage& image, const QString& pictureFolder,
-                             const QDateTime& time) {
+                             const QDateTime& time, TLanguage language) {
     const QString folder = pictureFolder.isEmpty() ? DefaultPictureFolder() : pictureFolder;
     if (!QDir().mkpath(folder)) {
-        return Failed(QStringLiteral("složku %1 nelze vytvořit").arg(Shown(folder)));
+        return Failed(Tr(language, "složku %1 nelze vytvořit", Path(folder)), language);
     }
     const QString first = FirstName(folder, time);
 
@@ -184,12 +191,14 @@ std::string SavePictureImage(const QImage& image, const QString& pictureFolder,
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "png");
         if (!writer.write(image)) {
-            return Failed(QStringLiteral("soubor %1 nelze zapsat").arg(Shown(first)));
+            return Failed(Tr(language, "soubor %1 nelze zapsat", Path(first)), language);
         }
     }
     const auto reason = [&](int error, const QString& file) {
         return Failed(SaveFailureReason(error, QStorageInfo(folder).bytesAvailable(), bytes.size(),
-                                        folder, file));
+                                        folder, file, language)
+                          .toStdString(),
+                      language);
     };
     const QDate d = time.date();
     const QTime t = time.time();
@@ -206,7 +215,7 @@ std::string SavePictureImage(const QImage& image, const QString& pictureFolder,
     for (int32_t attempt = 1; attempt <= MaxAttempts; ++attempt) {
         const QString path = nameOf(attempt);
         const int error = LinkNew(temporary, QFile::encodeName(path));
-        if (error == 0) return PictureSavedMessage(Shown(path).toStdString());
+        if (error == 0) return PictureSavedMessage(Shown(path).toStdString(), language);
         if (error == EEXIST) continue;
         ::unlink(temporary.constData());
         return reason(error, path);
@@ -226,12 +235,12 @@ std::string SavePictureImage(const QImage& image, const QString& pictureFolder,
         // Renaming refuses a name that exists; one that appeared meanwhile is the next try's.
         if (temporary.rename(path)) {
             temporary.setAutoRemove(false);
-            return PictureSavedMessage(Shown(path).toStdString());
+            return PictureSavedMessage(Shown(path).toStdString(), language);
         }
         if (QFileInfo(path).exists()) continue;
         return reason(ErrorNumber(temporary.error()), path);
     }
 #endif
-    return Failed(
-        QStringLiteral("ve složce %1 je příliš mnoho obrázků z této sekundy").arg(Shown(folder)));
+    return Failed(Tr(language, "ve složce %1 je příliš mnoho obrázků z této sekundy", Path(folder)),
+                  language);
 }

@@ -2,14 +2,16 @@
 
 #include <cmath>
 
+#include "catalogue.h"
 #include "state.h"
 
 namespace {
 
-TPlanet Planet(std::string_view name, int32_t distance, double speed, int32_t size,
-               double inclination, double perihelion, TColor color) {
+TPlanet Planet(TText name, int32_t distance, double speed, int32_t size, double inclination,
+               double perihelion, TColor color) {
     TPlanet p;
-    p.Name = name;
+    p.Name = Tr(TLanguage::Czech, name);
+    p.NameText = name;
     p.Distance = distance;
     p.Speed = speed;
     p.Size = size;
@@ -19,7 +21,7 @@ TPlanet Planet(std::string_view name, int32_t distance, double speed, int32_t si
     return p;
 }
 
-TMoon Moon(std::string_view name, int32_t parent, int32_t distance, double speed, int32_t size,
+TMoon Moon(TText name, int32_t parent, int32_t distance, double speed, int32_t size,
            double inclination, double perihelion, TColor color) {
     TMoon m;
     static_cast<TPlanet&>(m) = Planet(name, distance, speed, size, inclination, perihelion, color);
@@ -35,34 +37,34 @@ constexpr double LongAngle = 360.0 * 64.0;
 
 // clang-format off
 const TPlanetTable PlanetConstants = {
-    Planet("Slunce",          0, 0,                    696265,  0,       0,        clYellow),
-    Planet("Merkur",    1158187, 4.092282679541443,     43902,  7.0045,  77.2278,  clOlive),
-    Planet("Venuše",    2164173, 1.6020973055827383,   108936,  3.3945,  131.3652, clMaroon),
-    Planet("Země",      2991957, 0.9856262833675564,   114804,  0,       102.6888, clBlue),
-    Planet("Mars",      4558816, 0.5240212257854295,    61146,  1.8498,  335.7897, clRed),
-    Planet("Jupiter",  15565868, 0.08308945985430703, 1285164,  1.3052,  15.4388,  clPurple),
-    Planet("Saturn",   28603771, 0.03345901459337507, 1080000,  2.4846,  92.864,   clNavy),
-    Planet("Uran",     57701065, 0.011731813832976997, 457200,  0.7742,  176.4413, clGreen),
-    Planet("Neptun",   90552548, 0.005874027540132147, 437400,  1.7703,  359.3368, clAqua),
-    Planet("Pluto",   118542459, 0.003967417340434281,  27000, 17.1318,  224.4219, clTeal),
+    Planet(N_("Slunce"),           0, 0,                    696265,  0,       0,        clYellow),
+    Planet(N_("Merkur"),     1158187, 4.092282679541443,     43902,  7.0045,  77.2278,  clOlive),
+    Planet(N_("Venuše"),     2164173, 1.6020973055827383,   108936,  3.3945,  131.3652, clMaroon),
+    Planet(N_("Země"),       2991957, 0.9856262833675564,   114804,  0,       102.6888, clBlue),
+    Planet(N_("Mars"),       4558816, 0.5240212257854295,    61146,  1.8498,  335.7897, clRed),
+    Planet(N_("Jupiter"),   15565868, 0.08308945985430703, 1285164,  1.3052,  15.4388,  clPurple),
+    Planet(N_("Saturn"),    28603771, 0.03345901459337507, 1080000,  2.4846,  92.864,   clNavy),
+    Planet(N_("Uran"),      57701065, 0.011731813832976997, 457200,  0.7742,  176.4413, clGreen),
+    Planet(N_("Neptun"),    90552548, 0.005874027540132147, 437400,  1.7703,  359.3368, clAqua),
+    Planet(N_("Pluto"),    118542459, 0.003967417340434281,  27000, 17.1318,  224.4219, clTeal),
 };
 
 const TMoonTable MoonConstants = {
-    Moon("Měsíc",    3,  384317, 13.176195007686113, 31284,   5.16,  318.15,  clSilver),
-    Moon("Io",       5, 1624184, 20.35048049745619,  32760,   0.036,  83.898, clGray),
-    Moon("Europa",   5, 2583720, 10.137989298789073, 28170,   0.469,  88.684, clGray),
-    Moon("Ganymed",  5, 4121511, 5.032149846239866,  47520,   0.17,  203.214, clGray),
-    Moon("Kallisto", 5, 7248929, 2.1571094733057703, 43560,   0.187,  57.714, clGray),
-    Moon("Tethys",   6, 1134625, 19.09814323607427,   9450,   0.168, 149.166, clGray),
-    Moon("Dione",    6, 1453126, 13.172338090010976, 10080,   0.002, 173.999, clGray),
-    Moon("Rhea",     6, 2027350, 7.980492130348038,  13770,   0.327, 205.869, clGray),
-    Moon("Titan",    6, 4703222, 2.262727844123193,  46080,   1.634, 172.749, clGray),
-    Moon("Ariel",    7,  738370, 14.285714285714286, 11970,   0.041, 115.349, clGray),
-    Moon("Charon",   9,   74874, 5.6364490371066225, 10800,  99.089, 209.793, clGray),
-    Moon("Umbriel",  7, 1028650, 8.687258687258687,   9990,   0.128,  84.709, clGray),
-    Moon("Titania",  7, 1687539, 4.135079255685734,  14400,   0.079, 284.4,   clGray),
-    Moon("Oberon",   7, 2257155, 2.673995394785709,  14400,   0.068, 104.4,   clGray),
-    Moon("Triton",   8, 1361550, 6.1255742725880555, 36000, 156.834, 344.046, clGray),
+    Moon(N_("Měsíc"),    3,  384317, 13.176195007686113, 31284,   5.16,  318.15,  clSilver),
+    Moon(N_("Io"),       5, 1624184, 20.35048049745619,  32760,   0.036,  83.898, clGray),
+    Moon(N_("Europa"),   5, 2583720, 10.137989298789073, 28170,   0.469,  88.684, clGray),
+    Moon(N_("Ganymed"),  5, 4121511, 5.032149846239866,  47520,   0.17,  203.214, clGray),
+    Moon(N_("Kallisto"), 5, 7248929, 2.1571094733057703, 43560,   0.187,  57.714, clGray),
+    Moon(N_("Tethys"),   6, 1134625, 19.09814323607427,   9450,   0.168, 149.166, clGray),
+    Moon(N_("Dione"),    6, 1453126, 13.172338090010976, 10080,   0.002, 173.999, clGray),
+    Moon(N_("Rhea"),     6, 2027350, 7.980492130348038,  13770,   0.327, 205.869, clGray),
+    Moon(N_("Titan"),    6, 4703222, 2.262727844123193,  46080,   1.634, 172.749, clGray),
+    Moon(N_("Ariel"),    7,  738370, 14.285714285714286, 11970,   0.041, 115.349, clGray),
+    Moon(N_("Charon"),   9,   74874, 5.6364490371066225, 10800,  99.089, 209.793, clGray),
+    Moon(N_("Umbriel"),  7, 1028650, 8.687258687258687,   9990,   0.128,  84.709, clGray),
+    Moon(N_("Titania"),  7, 1687539, 4.135079255685734,  14400,   0.079, 284.4,   clGray),
+    Moon(N_("Oberon"),   7, 2257155, 2.673995394785709,  14400,   0.068, 104.4,   clGray),
+    Moon(N_("Triton"),   8, 1361550, 6.1255742725880555, 36000, 156.834, 344.046, clGray),
 };
 // clang-format on
 

@@ -5,6 +5,7 @@
 #include <random>
 #include <string_view>
 
+#include "catalogue.h"
 #include "color.h"
 #include "trans3d.h"
 #include "view.h"
@@ -30,7 +31,10 @@ struct TProjected {
 // 18 x the radius in kilometres. Speed is degrees per day (a tenth of the real rate for the
 // moons other than the Moon). Angles are degrees.
 struct TPlanet {
+    // The Czech name, which identifies the body (CentreName holds it), and the name as the
+    // catalogue translates it for the user.
     std::string_view Name;
+    TText NameText;
     int32_t Distance = 0;
     double Speed = 0.0;
     int32_t Size = 0;

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+#include "catalogue.h"
+
 namespace {
 
 constexpr int32_t SecondsPerDay = 86400;
@@ -51,9 +53,26 @@ void AppendTwoDigits(std::string& out, int32_t v) {
 
 }  // namespace
 
-const std::string_view BadDateText =
-    "Neplatné datum: zadejte 21. 12. 2020, 21.12.2020 nebo 2020-12-21, případně s časem "
-    "17:14, od 1. 1. 1000 do 31. 12. 3000";
+std::string_view DateFormsText(TLanguage language) {
+    return Tr(language,
+              "zadejte 21. 12. 2020, 21.12.2020 nebo 2020-12-21, případně s časem 17:14, od "
+              "1. 1. 1000 do 31. 12. 3000");
+}
+
+std::string BadDateTextIn(TLanguage language) {
+    return Tr(language, "Neplatné datum: %1", DateFormsText(language));
+}
+
+namespace {
+
+const std::string& CzechBadDate() {
+    static const std::string text = BadDateTextIn(TLanguage::Czech);
+    return text;
+}
+
+}  // namespace
+
+const std::string_view BadDateText = CzechBadDate();
 
 bool IsLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -244,34 +263,32 @@ std::optional<TCivil> ReadCivil(std::string_view text) {
     return c;
 }
 
-constexpr std::string_view MonthNames[] = {"leden",  "únor",   "březen",   "duben",
-                                           "květen", "červen", "červenec", "srpen",
-                                           "září",   "říjen",  "listopad", "prosinec"};
-
-std::string NoSuch(std::string_view field, int32_t value) {
-    return std::string(field) + " " + std::to_string(value) + " neexistuje";
-}
+// Translators: a month's name as it stands alone: "leden má 31 dní".
+constexpr TText MonthNames[] = {N_("leden"),  N_("únor"),   N_("březen"),   N_("duben"),
+                                N_("květen"), N_("červen"), N_("červenec"), N_("srpen"),
+                                N_("září"),   N_("říjen"),  N_("listopad"), N_("prosinec")};
 
 // What is wrong with the fields, or nothing.
-std::string Refusal(const TCivil& c, int32_t presentYear) {
-    if (c.Month < 1 || c.Month > 12) return NoSuch("měsíc", c.Month);
-    if (c.Day < 1) return NoSuch("den", c.Day);
+std::string Refusal(const TCivil& c, int32_t presentYear, TLanguage l) {
+    const auto number = [](int32_t v) { return std::to_string(v); };
+    if (c.Month < 1 || c.Month > 12) return Tr(l, "měsíc %1 neexistuje", number(c.Month));
+    if (c.Day < 1) return Tr(l, "den %1 neexistuje", number(c.Day));
     if (c.Day > DaysInMonth(c.Year, c.Month)) {
+        const std::string year = number(c.Year);
         if (c.Month == 2 && c.Day == 29) {
-            const std::string_view verb = c.Year < presentYear   ? " nebyl"
-                                          : c.Year > presentYear ? " nebude"
-                                                                 : " není";
-            return std::to_string(c.Year) + std::string(verb) + " přestupný rok";
+            if (c.Year < presentYear) return Tr(l, "%1 nebyl přestupný rok", year);
+            if (c.Year > presentYear) return Tr(l, "%1 nebude přestupný rok", year);
+            return Tr(l, "%1 není přestupný rok", year);
         }
-        const std::string length = " má " + std::to_string(DaysInMonth(c.Year, c.Month)) + " dní";
+        const std::string days = number(DaysInMonth(c.Year, c.Month));
         // February's length depends on the year, so the year is named.
-        if (c.Month == 2) return "únor " + std::to_string(c.Year) + length;
-        return std::string(MonthNames[c.Month - 1]) + length;
+        if (c.Month == 2) return Tr(l, "únor %1 má %2 dní", year, days);
+        return Tr(l, "%1 má %2 dní", Tr(l, MonthNames[c.Month - 1]), days);
     }
-    if (c.Hour > 23) return NoSuch("hodina", c.Hour);
-    if (c.Minute > 59) return NoSuch("minuta", c.Minute);
+    if (c.Hour > 23) return Tr(l, "hodina %1 neexistuje", number(c.Hour));
+    if (c.Minute > 59) return Tr(l, "minuta %1 neexistuje", number(c.Minute));
     if (Before(c, FirstCivil) || Before(LastCivil, c)) {
-        return "mimo rozsah 1. 1. 1000 – 31. 12. 3000";
+        return std::string(Tr(l, "mimo rozsah 1. 1. 1000 – 31. 12. 3000"));
     }
     return {};
 }
@@ -286,8 +303,8 @@ std::optional<TCivil> ParseCivil(std::string_view text) {
     return c;
 }
 
-std::string DateRefusal(std::string_view text, int32_t presentYear) {
+std::string DateRefusal(std::string_view text, int32_t presentYear, TLanguage language) {
     const std::optional<TCivil> c = ReadCivil(text);
-    if (!c) return std::string(BadDateText);
-    return Refusal(*c, presentYear);
+    if (!c) return BadDateTextIn(language);
+    return Refusal(*c, presentYear, language);
 }

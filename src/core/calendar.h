@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "language.h"
+
 // Civil dates and moments for the date mode.
 //
 // A moment is a Julian Date: days and fractions since noon UT of 1 January 4713 BC of the
@@ -69,11 +71,16 @@ void AppendCivil(std::string& out, const TCivil& c);
 // Spaces around the text and after the dots are free. The date has to lie between FirstCivil
 // and LastCivil.
 std::optional<TCivil> ParseCivil(std::string_view text);
-// The one line that answers a date text of none of the accepted forms.
+// The one line that answers a date text of none of the accepted forms ("Neplatné datum: "
+// and the accepted forms), and the accepted forms alone ("zadejte …"); BadDateText is the
+// Czech line.
+std::string BadDateTextIn(TLanguage language);
+std::string_view DateFormsText(TLanguage language);
 extern const std::string_view BadDateText;
 // Why a date text is refused, as a line of the message corner, or nothing for a date that
 // ParseCivil takes: BadDateText for a text of no accepted form, else what is wrong with its
 // fields ("měsíc 13 neexistuje", "duben má 30 dní", "1900 nebyl přestupný rok", "mimo rozsah
 // 1. 1. 1000 – 31. 12. 3000"). A 29 February of a common year is told in the tense that the
 // year of the present, `presentYear`, gives it.
-std::string DateRefusal(std::string_view text, int32_t presentYear);
+std::string DateRefusal(std::string_view text, int32_t presentYear,
+                        TLanguage language = TLanguage::Czech);

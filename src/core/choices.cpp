@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "catalogue.h"
 #include "commands.h"
 #include "state.h"
 
@@ -25,6 +26,7 @@ TChoices ChoicesOf(const TState& s) {
     c.ShowLabels = s.ShowLabels;
     c.StatusShown = s.Status.Shown;
     c.Place = s.Sky.Place;
+    c.Language = s.LanguageChoice.Chosen;
     return c;
 }
 
@@ -34,6 +36,8 @@ void ApplyChoices(TState& s, const TChoices& c) {
     s.ShowLabels = c.ShowLabels;
     s.Status.Shown = c.StatusShown;
     s.Sky.Place = c.Place;
+    s.LanguageChoice.Chosen = c.Language;
+    s.Language = ShownLanguage(s.LanguageChoice);
 }
 
 std::string ChoicesText(const TChoices& c) {
@@ -43,6 +47,7 @@ std::string ChoicesText(const TChoices& c) {
     text.append("\npopisky=").append(c.ShowLabels ? "1" : "0");
     text.append("\nradek=").append(c.StatusShown ? "1" : "0");
     text.append("\nmisto=").append(PlaceText(c.Place));
+    if (c.Language) text.append("\njazyk=").append(LanguageCode(*c.Language));
     text.push_back('\n');
     return text;
 }
@@ -77,20 +82,45 @@ TChoices ParseChoices(std::string_view text) {
             ReadSwitch(value, c.StatusShown);
         } else if (key == "misto") {
             if (std::optional<TPlace> place = ParsePlace(value)) c.Place = std::move(*place);
+        } else if (key == "jazyk") {
+            if (const auto language = LanguageOfCode(value)) c.Language = language;
         }
     }
     return c;
 }
 
 void RestoreDefaultChoices(TState& s, TTime now) {
-    TChoices c;
-    c.Place = s.Sky.Place;
-    ApplyChoices(s, c);
-    SetInfo(s.Info, "Výchozí nastavení: písmo, dráhy, popisky a stavový řádek", now);
+    TChoices defaults;
+    defaults.Place = s.Sky.Place;
+    defaults.Language = s.LanguageChoice.Chosen;
+    ApplyChoices(s, defaults);
+    SetInfo(s.Info,
+            std::string(Tr(s.Language, "Výchozí nastavení: písmo, dráhy, popisky a stavový řádek")),
+            now);
+}
+
+void ChooseLanguage(TState& s, TLanguage language, TTime now) {
+    s.LanguageChoice.Chosen = language;
+    s.LanguageChoice.Asked.reset();
+    s.Language = ShownLanguage(s.LanguageChoice);
+    // Translators: said when the program begins to speak your language: its name in it.
+    SetInfo(s.Info, std::string(Tr(s.Language, "Jazyk: čeština")), now);
+}
+
+void SetLocaleLanguage(TState& s, TLanguage language) {
+    s.LanguageChoice.Locale = language;
+    s.Language = ShownLanguage(s.LanguageChoice);
+}
+
+void AskLanguage(TState& s, TLanguage language) {
+    s.LanguageChoice.Asked = language;
+    s.Language = ShownLanguage(s.LanguageChoice);
 }
 
 TChoices DefaultChoicesKeeping(std::string_view kept) {
+    const TChoices k = ParseChoices(kept);
     TChoices c;
-    c.Place = ParseChoices(kept).Place;
+    c.Place = k.Place;
+    c.Language = k.Language;
     return c;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue.h"
 #include "input.h"
 
 struct TState;
@@ -15,8 +16,9 @@ struct TState;
 // does exactly what its key (or the double click) does: there is one way to act.
 
 // The menu's groups in the order they are shown: "Do středu ▸", "Údaje ▸", "Pohyb",
-// "Zobrazení", "Čas", then saving, copying, the help and the about text.
-enum class TCommandGroup { Centre, Facts, Motion, View, Time, Other };
+// "Zobrazení", "Čas", then saving, copying, the help and the about text, and last the
+// languages, "Jazyk · Language ▸".
+enum class TCommandGroup { Centre, Facts, Motion, View, Time, Other, Language };
 
 // What a command acts as besides a key.
 enum class TCommandInput {
@@ -27,17 +29,23 @@ enum class TCommandInput {
 
 struct TCommand {
     std::string_view Id;       // stable ASCII name, for the page and the tests
-    std::string_view Label;    // Czech, as a menu shows it when the state does not change it
-    std::string_view KeyName;  // the shortcut as the help and the menus show it
+    TText Label;               // as a menu shows it when the state does not change it
+    std::string_view KeyName;  // the shortcut as the Czech help and menus show it
     TCommandGroup Group;
     TCommandInput Input = TCommandInput::Key;
     TKeyInput Key{};
+    // A shortcut said in words ("Mezerník", "dvojklik"), translated; empty where KeyName
+    // names a key the same way in every language.
+    TText KeyWords{};
 };
 
 // The table, grouped in menu order.
 std::span<const TCommand> Commands();
 // The entry with this id, or nullptr.
 const TCommand* FindCommand(std::string_view id);
+
+// The shortcut as the help and the menus show it in the language.
+std::string_view ShortcutOf(TLanguage language, const TCommand& c);
 
 // Runs a MenuOnly command.
 void RunMenuOnly(TState& s, const TCommand& c, TTime now);
@@ -52,8 +60,8 @@ std::string CommandLabel(const TState& s, const TCommand& c);
 // a check mark.
 enum class TCommandCheck { None, Off, On };
 TCommandCheck CommandChecked(const TState& s, const TCommand& c);
-// The group's name in the menu and in the page's JSON.
-std::string_view GroupTitle(TCommandGroup g);
+// The group's name in the menu, and its id in the page's JSON.
+std::string_view GroupTitle(TLanguage language, TCommandGroup g);
 std::string_view GroupId(TCommandGroup g);
 
 // The key help, laid out from the table: its text, and the ids of the commands it names, in
@@ -62,7 +70,7 @@ struct THelpLayout {
     std::string Text;
     std::vector<std::string_view> Ids;
 };
-THelpLayout LayOutHelp();
+THelpLayout LayOutHelp(TLanguage language = TLanguage::Czech);
 
 // The text sizes Ctrl+plus and Ctrl+minus step through, as multiples of the normal size.
 inline constexpr double TextScales[] = {1.0, 1.5, 2.0, 3.0};

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bodies.h"
+#include "catalogue.h"
 #include "ephemeris.h"
 #include "form.h"
 #include "keyboard.h"
@@ -20,7 +21,7 @@ bool IsDateCharacter(char32_t c) {
 }
 
 void ShowEntry(TState& s, TTime now) {
-    SetInfo(s.Info, "Datum: " + s.Date.Entry.Text + "_", now, DateEntryLifetime);
+    SetInfo(s.Info, Tr(s.Language, "Datum: %1_", s.Date.Entry.Text), now, DateEntryLifetime);
 }
 
 void CloseEntry(TState& s) {
@@ -40,7 +41,9 @@ void CommitEntry(TState& s, TTime now) {
     const std::optional<TCivil> c = ParseCivil(text);
     if (!c) {
         // The text stays for correction, the reason under it until the next key.
-        SetInfo(s.Info, "Datum: " + text + "_" + InfoLineBreak + DateRefusal(text, PresentYear(s)),
+        SetInfo(s.Info,
+                Tr(s.Language, "Datum: %1_", text) + InfoLineBreak +
+                    DateRefusal(text, PresentYear(s), s.Language),
                 now, DateEntryLifetime);
         return;
     }
@@ -49,7 +52,7 @@ void CommitEntry(TState& s, TTime now) {
 }
 
 void ShowMoment(TState& s, TTime now) {
-    SetInfo(s.Info, "Skutečné polohy: " + FormatCivil(ShownCivil(s)), now);
+    SetInfo(s.Info, Tr(s.Language, "Skutečné polohy: %1", FormatCivil(ShownCivil(s))), now);
 }
 
 }  // namespace
@@ -95,7 +98,7 @@ void StopDateMode(TState& s, TTime now) {
     s.Date.On = false;
     s.Date.RealTime = false;
     s.Running = s.Date.RunningBefore;
-    SetInfo(s.Info, "Schematický pohyb", now);
+    SetInfo(s.Info, std::string(Tr(s.Language, "Schematický pohyb")), now);
 }
 
 void ToggleDateMode(TState& s, TTime now) {
@@ -137,14 +140,14 @@ void ToggleRealTime(TState& s, TTime now) {
     if (RealTimeRunning(s)) {
         s.Date.RealTime = false;
         s.Running = false;
-        SetInfo(s.Info, "Reálný čas vypnut: pohyb pozastaven", now);
+        SetInfo(s.Info, std::string(Tr(s.Language, "Reálný čas vypnut: pohyb pozastaven")), now);
         return;
     }
     if (!s.Date.On) StartDateMode(s, s.Date.NowJd(), now);
     s.Date.RealTime = true;
     s.Date.RealTimeTick.reset();
     s.Running = true;
-    SetInfo(s.Info, "Reálný čas: " + FormatCivil(ShownCivil(s)), now);
+    SetInfo(s.Info, Tr(s.Language, "Reálný čas: %1", FormatCivil(ShownCivil(s))), now);
 }
 
 void StepDate(TState& s, TDateStep step, int32_t direction, TTime now) {
@@ -200,10 +203,15 @@ void AdvanceDate(TState& s, double days, TTime now) {
     if (next > last || next < first) {
         s.Date.MomentUt = next > last ? last : first;
         s.Running = false;
-        SetInfo(s.Info,
-                std::string(next > last ? "Konec" : "Začátek") +
-                    " rozsahu dat 1. 1. 1000 – 31. 12. 3000: pohyb pozastaven",
-                now);
+        SetInfo(
+            s.Info,
+            std::string(next > last
+                            ? Tr(s.Language,
+                                 "Konec rozsahu dat 1. 1. 1000 – 31. 12. 3000: pohyb pozastaven")
+                            : Tr(s.Language,
+                                 "Začátek rozsahu dat 1. 1. 1000 – 31. 12. 3000: "
+                                 "pohyb pozastaven")),
+            now);
     } else {
         s.Date.MomentUt = next;
     }

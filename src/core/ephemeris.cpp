@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "angles.h"
+#include "catalogue.h"
 #include "format.h"
 #include "moons.h"
 #include "state.h"
@@ -373,18 +374,20 @@ void SetAnglesFromDate(TState& s, double jdUt) {
     StepBodies(s, s.Planets, s.Moons, 0.0);
 }
 
-std::string PositionTable(double jdUt, TUtcOffset offset, std::string_view decimalSeparator) {
+std::string PositionTable(double jdUt, TUtcOffset offset, std::string_view decimalSeparator,
+                          TLanguage language) {
     const TSkyAngles a = EclipticLongitudes(TtFromUt(jdUt));
-    std::string out = "Polohy těles " + FormatCivil(LocalCivil(jdUt, offset)) +
-                      " (ekliptikální délka J2000 ve stupních)\n";
-    auto line = [&](std::string_view name, double longitude) {
+    std::string out = Tr(language, "Polohy těles %1 (ekliptikální délka J2000 ve stupních)",
+                         FormatCivil(LocalCivil(jdUt, offset)));
+    out.push_back('\n');
+    auto line = [&](TText name, double longitude) {
         // A longitude a hair below 360 rounds to 360.00, which is 0.00.
         double shown = std::round(longitude * 100.0) / 100.0;
         if (shown >= 360.0) shown -= 360.0;
-        out.append(name).append(": ");
+        out.append(Tr(language, name)).append(": ");
         out.append(FloatToStrF(shown, 2, decimalSeparator)).push_back('\n');
     };
-    for (size_t i = 1; i < PlanetCount; ++i) line(PlanetConstants[i].Name, a.Planets[i]);
-    for (size_t k = 0; k < MoonCount; ++k) line(MoonConstants[k].Name, a.Moons[k]);
+    for (size_t i = 1; i < PlanetCount; ++i) line(PlanetConstants[i].NameText, a.Planets[i]);
+    for (size_t k = 0; k < MoonCount; ++k) line(MoonConstants[k].NameText, a.Moons[k]);
     return out;
 }

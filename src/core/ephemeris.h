@@ -56,4 +56,5 @@ void SetAnglesFromDate(TState& s, double jdUt);
 // The table that "orbitrax --poloha" prints: a header with the moment in local time, then one
 // line per body, its name and its longitude with two decimals, the planets in table order and
 // then the moons, each line ending with '\n'.
-std::string PositionTable(double jdUt, TUtcOffset offset, std::string_view decimalSeparator);
+std::string PositionTable(double jdUt, TUtcOffset offset, std::string_view decimalSeparator,
+                          TLanguage language = TLanguage::Czech);

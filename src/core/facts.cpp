@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "bodies.h"
+#include "catalogue.h"
 #include "format.h"
 #include "info.h"
 #include "lookup.h"
@@ -29,26 +30,37 @@ int32_t DiameterKm(int32_t size) { return static_cast<int32_t>(int64_t{size} * 2
 constexpr int64_t SunDiameterKm = 2 * 695700;
 
 // The six lines of a body's facts, each ending with a line break.
-std::string Facts(const TState& s, std::string_view name, std::string_view distanceLabel,
-                  int64_t distanceKm, int64_t diameterKm, const std::string& period,
-                  const TPlanet& body) {
-    std::string text;
-    text.append(name).push_back(InfoLineBreak);
-    text.append(distanceLabel).append(IntToStr(distanceKm)).append(" km").push_back(InfoLineBreak);
-    text.append("Průměr: ").append(IntToStr(diameterKm)).append(" km");
+std::string Facts(const TState& s, TText name, bool ofMoon, int64_t distanceKm, int64_t diameterKm,
+                  const std::string& period, const TPlanet& body) {
+    const TLanguage l = s.Language;
+    std::string text(Tr(l, name));
     text.push_back(InfoLineBreak);
-    text.append("Doba oběhu: ").append(period).push_back(InfoLineBreak);
-    text.append("Sklon trajektorie: ").append(Fixed(s, body.Inclination, 2)).append("°");
+    const std::string distance = IntToStr(distanceKm);
+    if (ofMoon) {
+        AppendTr(text, l, "Vzdálenost od planety: %1 km", {distance});
+    } else {
+        AppendTr(text, l, "Vzdálenost od Slunce: %1 km", {distance});
+    }
     text.push_back(InfoLineBreak);
-    text.append("Poloha perhélia: ").append(Fixed(s, body.Perihelion, 2)).append("°");
+    AppendTr(text, l, "Průměr: %1 km", {IntToStr(diameterKm)});
+    text.push_back(InfoLineBreak);
+    if (period.empty()) {
+        AppendTr(text, l, "Doba oběhu: —");
+    } else {
+        AppendTr(text, l, "Doba oběhu: %1 dní", {period});
+    }
+    text.push_back(InfoLineBreak);
+    AppendTr(text, l, "Sklon trajektorie: %1°", {Fixed(s, body.Inclination, 2)});
+    text.push_back(InfoLineBreak);
+    AppendTr(text, l, "Poloha perhélia: %1°", {Fixed(s, body.Perihelion, 2)});
     text.push_back(InfoLineBreak);
     return text;
 }
 
-// A period of `days` days, or a dash for a body that does not move.
+// A period of `days` days, or nothing for a body that does not move.
 std::string Period(const TState& s, double speed, double scale) {
-    if (speed == 0.0) return "—";
-    return Fixed(s, 360.0 / speed * scale, 2) + " dní";
+    if (speed == 0.0) return {};
+    return Fixed(s, 360.0 / speed * scale, 2);
 }
 
 }  // namespace
@@ -59,9 +71,8 @@ void ShowPlanetFacts(TState& s, TTime now) {
     const TPlanet& p = s.Planets[static_cast<size_t>(i)];
     const int64_t diameter = i == 0 ? SunDiameterKm : DiameterKm(p.Size);
     SetInfo(s.Info,
-            Facts(s, s.CentreName,
-                  "Vzdálenost od Slunce: ", RoundToInt64(p.Distance / PlanetDistanceScale),
-                  diameter, Period(s, p.Speed, 1.0), p),
+            Facts(s, p.NameText, false, RoundToInt64(p.Distance / PlanetDistanceScale), diameter,
+                  Period(s, p.Speed, 1.0), p),
             now);
 }
 
@@ -74,7 +85,5 @@ void ShowMoonFacts(TState& s, int32_t n, TTime now) {
     const int64_t distance =
         ownScale ? int64_t{m.Distance} : RoundToInt64(m.Distance / MoonDistanceScale);
     const std::string period = Period(s, m.Speed, ownScale ? 1.0 : MoonPeriodScale);
-    SetInfo(s.Info,
-            Facts(s, m.Name, "Vzdálenost od planety: ", distance, DiameterKm(m.Size), period, m),
-            now);
+    SetInfo(s.Info, Facts(s, m.NameText, true, distance, DiameterKm(m.Size), period, m), now);
 }

@@ -55,7 +55,7 @@ bool FormPaint(TState& s, TTime now) {
     if (!s.FFirstPaint) return false;
     FormResize(s, s.SurfaceWidth, s.SurfaceHeight);
     s.FFirstPaint = false;
-    ShowAbout(s.Info, now);
+    ShowAbout(s.Info, now, s.Language);
     return true;
 }
 
@@ -87,7 +87,7 @@ void PaintFrame(TCanvas& canvas, TState& s, TTime now) {
     }
     DrawStatus(canvas, s);
     PaintInfo(canvas, s.Info, now, int64_t{s.SurfaceWidth} - s.Touch.RightInset,
-              s.Status.Top - ScaledTextLength(canvas, MessageStatusGap));
+              s.Status.Top - ScaledTextLength(canvas, MessageStatusGap), s.Language);
 }
 
 void RecordFrame(TDisplayList& out, TState& s, TTime now, int32_t screenWidth, int32_t screenHeight,

@@ -29,6 +29,7 @@ TFrameKey FrameKeyOf(const TState& s, TTime now) {
     k.Status = StatusKeyOf(s);
     k.InfoLive = InfoIsLive(s.Info, now);
     k.InfoSerial = s.Info.FInfoSerial;
+    k.Language = s.Language;
     k.SkyOn = s.Sky.On;
     if (s.Sky.On) {
         k.SkyMoment = s.Date.MomentUt;

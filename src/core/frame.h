@@ -47,6 +47,8 @@ struct TFrameKey {
     TStatusKey Status;
     bool InfoLive = false;
     uint64_t InfoSerial = 0;
+    // The labels' names and the message's page footer are in it.
+    TLanguage Language = TLanguage::Czech;
     // The sky view's chart is made of the moment and the place.
     bool SkyOn = false;
     double SkyMoment = 0.0;

@@ -4,13 +4,29 @@
 #include <string>
 
 #include "canvas.h"
+#include "catalogue.h"
 #include "version.h"
 #include "wrap.h"
 
-const std::string_view AboutText =
-    "Orbitrax\r"
-    "© 2026 vývojový tým Orbitrax, verze " ORBITRAX_VERSION "\r"
-    "Počítačová grafika – semestrální projekt";
+std::string AboutTextIn(TLanguage language) {
+    std::string text = "Orbitrax";
+    text.push_back(InfoLineBreak);
+    AppendTr(text, language, "© 2026 vývojový tým Orbitrax, verze %1", {ORBITRAX_VERSION});
+    text.push_back(InfoLineBreak);
+    text.append(Tr(language, "Počítačová grafika – semestrální projekt"));
+    return text;
+}
+
+namespace {
+
+const std::string& CzechAbout() {
+    static const std::string text = AboutTextIn(TLanguage::Czech);
+    return text;
+}
+
+}  // namespace
+
+const std::string_view AboutText = CzechAbout();
 
 namespace {
 
@@ -55,18 +71,20 @@ bool WrapText(const TCanvas& canvas, std::string_view text, int64_t width, size_
     }
 }
 
-std::string FooterText(uint64_t page, uint64_t pages) {
-    return "strana " + std::to_string(page + 1) + "/" + std::to_string(pages) +
-           " – další: tentýž příkaz znovu";
+std::string FooterText(uint64_t page, uint64_t pages, TLanguage language) {
+    return Tr(language, "strana %1/%2 – další: tentýž příkaz znovu", std::to_string(page + 1),
+              std::to_string(pages));
 }
 
-void LayOutInfo(const TCanvas& canvas, TInfo& info, int64_t right, int64_t bottom) {
+void LayOutInfo(const TCanvas& canvas, TInfo& info, int64_t right, int64_t bottom,
+                TLanguage language) {
     TInfoLayout& l = info.Layout;
     const double scale = canvas.TextScale();
     const int64_t height = canvas.TextHeight();
     if (l.Right == right && l.Bottom == bottom && l.Scale == scale && l.Height == height &&
-        l.Page == info.FInfoPage && l.Text == info.FInfoText)
+        l.Page == info.FInfoPage && l.Language == language && l.Text == info.FInfoText)
         return;
+    l.Language = language;
     l.Text = info.FInfoText;
     l.Page = info.FInfoPage;
     l.Right = right;
@@ -114,7 +132,7 @@ void LayOutInfo(const TCanvas& canvas, TInfo& info, int64_t right, int64_t botto
             return;
         }
         std::vector<TInfoLayout::TRow> footer;
-        const std::string probe = FooterText(0, l.Rows.size());
+        const std::string probe = FooterText(0, l.Rows.size(), language);
         WrapText(canvas, probe, width, perColumn, true, footer);
         if (footer.size() >= perColumn) {
             l.Rows.clear();
@@ -124,7 +142,7 @@ void LayOutInfo(const TCanvas& canvas, TInfo& info, int64_t right, int64_t botto
         const size_t pages = (l.Rows.size() + perPage - 1) / perPage;
         const uint64_t page = info.FInfoPage % pages;
         l.Pages = static_cast<uint32_t>(pages);
-        l.Footer = FooterText(page, pages);
+        l.Footer = FooterText(page, pages, language);
         const size_t first = static_cast<size_t>(page) * perPage;
         const size_t last = std::min(first + perPage, l.Rows.size());
         l.Rows.erase(l.Rows.begin() + static_cast<std::ptrdiff_t>(last), l.Rows.end());
@@ -185,12 +203,13 @@ void PaintTextBacking(TCanvas& canvas, int64_t x, int64_t y, int64_t width) {
                      y + canvas.TextHeight() + TextBackingMargin);
 }
 
-void PaintInfo(TCanvas& canvas, TInfo& info, TTime now, int64_t right, int64_t bottom) {
+void PaintInfo(TCanvas& canvas, TInfo& info, TTime now, int64_t right, int64_t bottom,
+               TLanguage language) {
     if (!info.FInfoVisible) return;
     info.FInfoVisible = InfoIsLive(info, now);
     if (!info.FInfoVisible) return;
 
-    LayOutInfo(canvas, info, right, bottom);
+    LayOutInfo(canvas, info, right, bottom, language);
     const TInfoLayout& l = info.Layout;
     // All backings first: a row's backing must not cover the descenders of the row above.
     for (const TInfoLayout::TRow& r : l.Rows) PaintTextBacking(canvas, r.X, r.Y, r.Width);
@@ -202,4 +221,6 @@ void PaintInfo(TCanvas& canvas, TInfo& info, TTime now, int64_t right, int64_t b
     }
 }
 
-void ShowAbout(TInfo& info, TTime now) { SetInfo(info, std::string(AboutText), now); }
+void ShowAbout(TInfo& info, TTime now, TLanguage language) {
+    SetInfo(info, AboutTextIn(language), now);
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clock.h"
+#include "language.h"
 
 class TCanvas;
 
@@ -30,6 +31,7 @@ struct TInfoLayout {
     int64_t Bottom = -1;
     double Scale = 0.0;
     int64_t Height = 0;
+    TLanguage Language = TLanguage::Czech;  // of the footer
     std::vector<TRow> Rows;
     std::string Footer;  // "strana 1/3 …" when the message is shown in pages
     uint32_t Pages = 1;
@@ -63,11 +65,12 @@ bool InfoIsLive(const TInfo& info, TTime now);
 // Lines wider than the room left of `right` (the surface's free width) wrap at spaces. The
 // message keeps above `bottom` (the status line, or the bottom of the free surface): a message
 // too tall for one column is laid out in columns side by side, and where columns would be too
-// narrow, in pages, the page's number and how to turn it on its last row. Every row stands on a
-// black backing, so it stays readable over any body.
+// narrow, in pages, the page's number and how to turn it on its last row, in `language`. Every
+// row stands on a black backing, so it stays readable over any body.
 void PaintInfo(TCanvas& canvas, TInfo& info, TTime now,
                int64_t right = std::numeric_limits<int64_t>::max(),
-               int64_t bottom = std::numeric_limits<int64_t>::max());
+               int64_t bottom = std::numeric_limits<int64_t>::max(),
+               TLanguage language = TLanguage::Czech);
 
 // The backing behind a row of text whose top-left corner is (x, y) and width `width`: black,
 // this many pixels beyond the text on every side.
@@ -75,6 +78,7 @@ constexpr int64_t TextBackingMargin = 2;
 void PaintTextBacking(TCanvas& canvas, int64_t x, int64_t y, int64_t width);
 
 // The three lines of the about text: the name, the year, the authors and the version, the
-// course.
+// course; AboutText is the Czech one.
+std::string AboutTextIn(TLanguage language);
 extern const std::string_view AboutText;
-void ShowAbout(TInfo& info, TTime now);
+void ShowAbout(TInfo& info, TTime now, TLanguage language = TLanguage::Czech);

@@ -1,9 +1,11 @@
 #include "keyboard.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "catalogue.h"
 #include "commands.h"
 #include "datemode.h"
 #include "facts.h"
@@ -31,7 +33,7 @@ void Reset(TState& s, TTime now) {
     s.View.OriginX = s.SurfaceWidth / 2;
     s.View.OriginY = s.SurfaceHeight / 2;
     RebuildViewMatrix(s.View);
-    SetInfo(s.Info, "Výchozí pozice", now);
+    SetInfo(s.Info, std::string(Tr(s.Language, "Výchozí pozice")), now);
 }
 
 // Beyond this a value has no tenths left to keep (ten times it leaves the exact integers of a
@@ -50,7 +52,7 @@ void ChangeDaysPerTick(TState& s, double change, TTime now) {
     // A rate chosen in real time takes its place.
     s.Date.RealTime = false;
     s.DaysPerTick = OnTenths(s.DaysPerTick + change);
-    SetInfo(s.Info, "Rychlost pohybu: " + Fixed(s, s.DaysPerTick, 1) + " [dny]", now);
+    SetInfo(s.Info, Tr(s.Language, "Rychlost pohybu: %1 [dny]", Fixed(s, s.DaysPerTick, 1)), now);
 }
 
 // Page Up draws more often, Page Down less.
@@ -62,7 +64,7 @@ void ChangeInterval(TState& s, TDrawing drawing, TTime now) {
     } else if (s.Interval <= std::numeric_limits<uint32_t>::max() - MinInterval) {
         s.Interval += MinInterval;
     }
-    SetInfo(s.Info, "Rychlost vykreslování: " + IntToStr(s.Interval) + " ms", now);
+    SetInfo(s.Info, Tr(s.Language, "Rychlost vykreslování: %1 ms", IntToStr(s.Interval)), now);
 }
 
 // The keys that step the moment in date mode, back and on by each step.
@@ -81,15 +83,22 @@ constexpr TDateStepKey DateStepKeys[] = {
 
 namespace {
 
-// Laid out once from the command table, so the help names every command and no other.
-const std::string& HelpString() {
-    static const std::string text = LayOutHelp().Text;
-    return text;
+// Laid out once in each language from the command table, so the help names every command and
+// no other.
+const std::string& HelpString(TLanguage language) {
+    static const auto texts = [] {
+        std::array<std::string, LanguageCount> out;
+        for (const TLanguage l : AllLanguages) out[static_cast<size_t>(l)] = LayOutHelp(l).Text;
+        return out;
+    }();
+    return texts[static_cast<size_t>(language)];
 }
 
 }  // namespace
 
-const std::string_view HelpText = HelpString();
+std::string_view HelpTextIn(TLanguage language) { return HelpString(language); }
+
+const std::string_view HelpText = HelpString(TLanguage::Czech);
 
 bool FormKeyPress(TState& s, char32_t Key, TTime now) {
     if (Key == KeyEscape) {
@@ -99,29 +108,36 @@ bool FormKeyPress(TState& s, char32_t Key, TTime now) {
     for (const TFollowKey& f : FollowKeys) {
         if (f.key == Key) {
             s.CentreName = f.name;
-            SetInfo(s.Info, std::string(f.name) + " do středu", now);
+            SetInfo(s.Info, Tr(s.Language, "%1 do středu", Tr(s.Language, BodyNameText(f.name))),
+                    now);
             return true;
         }
     }
     switch (Key) {
         case U'x':
             s.CentreName = " ";
-            SetInfo(s.Info, "Libovolný střed", now);
+            SetInfo(s.Info, std::string(Tr(s.Language, "Libovolný střed")), now);
             return true;
         case U'0':
             if (!(s.Sky.On && ShowSkyFacts(s, 0, now))) ShowPlanetFacts(s, now);
             return true;
         case U'h':
         case U'?':
-            SetInfo(s.Info, HelpMessage(s.Touch), now, HelpLifetime);
+            SetInfo(s.Info, HelpMessage(s.Touch, s.Language), now, HelpLifetime);
             return true;
         case U'l':
             s.ShowLabels = !s.ShowLabels;
-            SetInfo(s.Info, s.ShowLabels ? "Popisky zapnuty" : "Popisky vypnuty", now);
+            SetInfo(s.Info,
+                    std::string(s.ShowLabels ? Tr(s.Language, "Popisky zapnuty")
+                                             : Tr(s.Language, "Popisky vypnuty")),
+                    now);
             return true;
         case U'i':
             s.Status.Shown = !s.Status.Shown;
-            SetInfo(s.Info, s.Status.Shown ? "Stavový řádek zapnut" : "Stavový řádek vypnut", now);
+            SetInfo(s.Info,
+                    std::string(s.Status.Shown ? Tr(s.Language, "Stavový řádek zapnut")
+                                               : Tr(s.Language, "Stavový řádek vypnut")),
+                    now);
             return true;
         // Like one notch of the wheel, with its bounds and its message.
         case U'+':
@@ -189,7 +205,7 @@ void FormKeyDown(TState& s, uint16_t Key, TTime now) {
             ChangeDaysPerTick(s, -2.0, now);
             break;
         case VK_F1:
-            ShowAbout(s.Info, now);
+            ShowAbout(s.Info, now, s.Language);
             break;
         default:
             break;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "info.h"
+#include "language.h"
 
 struct TState;
 
@@ -39,5 +40,6 @@ bool FormKeyPress(TState& s, char32_t Key, TTime now);
 // A virtual key: orbits, drawing interval, days per tick, about text.
 void FormKeyDown(TState& s, uint16_t Key, TTime now);
 
-// The key summary that "h" and "?" post.
+// The key summary that "h" and "?" post, in a language; HelpText is the Czech one.
+std::string_view HelpTextIn(TLanguage language);
 extern const std::string_view HelpText;

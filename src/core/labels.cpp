@@ -77,7 +77,7 @@ TLabels PlaceLabels(const TState& s, const TCanvas& canvas) {
         const bool isFollowed = body.Kind == TBodyRef::TKind::Planet && body.Index == followed;
         if (!isFollowed && !(BodyAt(s, x, y) == body)) continue;
         const int64_t r = AbsSaturated(b.Projected.Radius);
-        const int64_t width = canvas.TextWidth(b.Name);
+        const int64_t width = canvas.TextWidth(Tr(s.Language, b.NameText));
         const int64_t height = canvas.TextHeight();
         // Wholly on the free surface, backing included: right of the disc, else left of it,
         // moved down from the top edge or up from the status line if need be; a label that
@@ -116,6 +116,6 @@ void PaintLabels(TCanvas& canvas, const TState& s) {
         const TLabel& l = labels.Items[i];
         const TPlanet& b = Record(s, l.Body);
         canvas.SetFontColor(IsDark(b.Color) ? clWhite : b.Color);
-        canvas.TextOut(l.X, l.Y, b.Name);
+        canvas.TextOut(l.X, l.Y, Tr(s.Language, b.NameText));
     }
 }

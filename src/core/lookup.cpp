@@ -20,6 +20,16 @@ char32_t FollowKeyOf(int32_t planet) {
     return 0;
 }
 
+TText BodyNameText(std::string_view name) {
+    for (const TPlanet& p : PlanetConstants) {
+        if (p.Name == name) return p.NameText;
+    }
+    for (const TMoon& m : MoonConstants) {
+        if (m.Name == name) return m.NameText;
+    }
+    return {};
+}
+
 int32_t FindPlanet(const TState& s, std::string_view t) {
     for (int32_t i = 0; i < PlanetCount; ++i) {
         if (s.Planets[static_cast<size_t>(i)].Name == t) return i;

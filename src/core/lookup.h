@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "catalogue.h"
+
 struct TState;
 
 // Bodies by name, and the body in the middle of the surface.
@@ -17,6 +19,10 @@ inline constexpr TFollowKey FollowKeys[] = {
     {U's', "Slunce"},  {U'e', "Merkur"}, {U'v', "Venuše"}, {U'z', "Země"},   {U'm', "Mars"},
     {U'j', "Jupiter"}, {U'a', "Saturn"}, {U'u', "Uran"},   {U'n', "Neptun"}, {U'p', "Pluto"},
 };
+
+// The catalogue's text of a body's name, found by its Czech name in the body tables; none for
+// any other name.
+TText BodyNameText(std::string_view name);
 
 // Index of the planet with exactly this name, or -1.
 int32_t FindPlanet(const TState& s, std::string_view t);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bodies.h"
+#include "catalogue.h"
 #include "format.h"
 #include "lookup.h"
 #include "state.h"
@@ -33,7 +34,7 @@ std::string Fixed(const TState& s, double value, int decimals) {
 }  // namespace
 
 void PostScale(TState& s, TTime now) {
-    SetInfo(s.Info, "Měřítko: " + Fixed(s, s.View.ProjScale, 7), now);
+    SetInfo(s.Info, Tr(s.Language, "Měřítko: %1", Fixed(s, s.View.ProjScale, 7)), now);
 }
 
 void pbPlochaMouseDown(TState& s, TMouseButton Button, int32_t X, int32_t Y) {
@@ -65,8 +66,8 @@ void pbPlochaMouseMove(TState& s, int32_t X, int32_t Y, TTime now) {
             if (v.ProjLength < -1.0) v.ProjLength = -1.0;
             v.ProjAngle = NormalizeAngle(d.DragSavedAngle + static_cast<double>(dX) / AnglePixels);
             SetInfo(s.Info,
-                    "Délka průmětu: " + Fixed(s, v.ProjLength, 3) + InfoLineBreak +
-                        "Sklon průmětu: " + Fixed(s, v.ProjAngle, 2),
+                    Tr(s.Language, "Délka průmětu: %1\rSklon průmětu: %2",
+                       Fixed(s, v.ProjLength, 3), Fixed(s, v.ProjAngle, 2)),
                     now);
             break;
         case TMouseButton::mbRight:
@@ -74,9 +75,10 @@ void pbPlochaMouseMove(TState& s, int32_t X, int32_t Y, TTime now) {
             if (FollowsABody(s)) break;
             v.OriginX = SubSaturated(d.DragSavedOriginX, dX);
             v.OriginY = SubSaturated(d.DragSavedOriginY, dY);
-            SetInfo(s.Info,
-                    "Střed plochy: (" + IntToStr(v.OriginX) + ", " + IntToStr(v.OriginY) + ")",
-                    now);
+            SetInfo(
+                s.Info,
+                Tr(s.Language, "Střed plochy: (%1, %2)", IntToStr(v.OriginX), IntToStr(v.OriginY)),
+                now);
             break;
         case TMouseButton::mbMiddle:
             v.ProjScale = d.DragSavedScale + static_cast<double>(dY) / ScalePixels;

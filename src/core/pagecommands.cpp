@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "catalogue.h"
 #include "commands.h"
 #include "json.h"
 #include "state.h"
@@ -30,36 +31,44 @@ constexpr TPageControl Controls[] = {
 // gesture and show no shortcut on touch.
 struct TGesture {
     std::string_view Id;
-    std::string_view Words;
+    TText Words;
 };
 
 constexpr TGesture Gestures[] = {
-    {"pause", "dvojí klepnutí"},
-    {"zoom-in", "roztažení prstů"},
-    {"zoom-out", "sevření prstů"},
+    {"pause", N_("dvojí klepnutí")},
+    {"zoom-in", N_("roztažení prstů")},
+    {"zoom-out", N_("sevření prstů")},
 };
 
-// The page's own words and signs.
-constexpr std::string_view Texts[][2] = {
-    {"menu", "Všechny příkazy"},
-    {"more", "⋯"},
-    {"pick", "Do středu …"},
-    {"check", "✓"},
-    {"date", "Datum a čas"},
-    {"place", "Místo pozorování"},
-    {"confirm", "Potvrdit"},
-    {"cancel", "Zrušit"},
+// The page's own words and signs: a sign is the same in every language.
+struct TPageText {
+    std::string_view Id;
+    TText Words;
+    std::string_view Sign;
+};
+
+constexpr TPageText Texts[] = {
+    {"menu", N_("Všechny příkazy"), {}},
+    {"more", {}, "⋯"},
+    {"pick", N_("Do středu …"), {}},
+    {"check", {}, "✓"},
+    {"date", N_("Datum a čas"), {}},
+    {"place", N_("Místo pozorování"), {}},
+    {"confirm", N_("Potvrdit"), {}},
+    {"cancel", N_("Zrušit"), {}},
+    // The page's title and language, for the browser and screen readers.
+    {"title", N_("Orbitrax - © 2026 vývojový tým Orbitrax"), {}},
 };
 
 // The page's own command, which no key runs: the device's position as the place, asked of the
 // browser only when the user chooses it (skyview.h). It stands in the panel after the place
 // entry, and the page's place input offers it too.
 constexpr std::string_view PositionId = "position";
-constexpr std::string_view PositionLabel = "Moje poloha";
+constexpr TText PositionLabel = N_("Moje poloha");
 
-constexpr std::array AllGroups = {TCommandGroup::Centre, TCommandGroup::Facts,
-                                  TCommandGroup::Motion, TCommandGroup::View,
-                                  TCommandGroup::Time,   TCommandGroup::Other};
+constexpr std::array AllGroups = {
+    TCommandGroup::Centre, TCommandGroup::Facts, TCommandGroup::Motion,  TCommandGroup::View,
+    TCommandGroup::Time,   TCommandGroup::Other, TCommandGroup::Language};
 
 std::string_view PlaceId(TPlace p) {
     switch (p) {
@@ -74,9 +83,9 @@ std::string_view PlaceId(TPlace p) {
 }
 
 std::string_view ShortcutShown(const TState& s, const TCommand& c) {
-    if (!s.Touch.InUse) return c.KeyName;
+    if (!s.Touch.InUse) return ShortcutOf(s.Language, c);
     for (const TGesture& g : Gestures) {
-        if (g.Id == c.Id) return g.Words;
+        if (g.Id == c.Id) return Tr(s.Language, g.Words);
     }
     return {};
 }
@@ -88,12 +97,12 @@ bool GroupCanAct(const TState& s, TCommandGroup g) {
     });
 }
 
-void AppendGroup(std::string& out, TCommandGroup g) {
+void AppendGroup(std::string& out, const TState& s, TCommandGroup g) {
     if (out.back() != '[') out += ',';
     out += "{\"id\":";
     AppendJsonString(out, GroupId(g));
     out += ",\"title\":";
-    AppendJsonString(out, GroupTitle(g));
+    AppendJsonString(out, GroupTitle(s.Language, g));
     // Ten bodies as ten rows would fill a phone: the page offers them as one picker.
     out += ",\"picker\":";
     out += g == TCommandGroup::Centre ? "true" : "false";
@@ -125,20 +134,30 @@ void AppendCommand(std::string& out, const TState& s, const TCommand& c) {
 
 }  // namespace
 
+std::string_view SeedRefusedTextIn(TLanguage language) {
+    return Tr(language,
+              "Parametr seed musí být celé číslo od 0 do 4294967295;\rtělesa začínají v "
+              "náhodných polohách.");
+}
+
+const std::string_view SeedRefusedText = SeedRefusedTextIn(TLanguage::Czech);
+
 std::string CommandsJson(const TState& s) {
     std::string out = "{\"texts\":{";
-    for (const auto& t : Texts) {
+    for (const TPageText& t : Texts) {
         if (out.back() != '{') out += ',';
-        AppendJsonString(out, t[0]);
+        AppendJsonString(out, t.Id);
         out += ':';
-        AppendJsonString(out, t[1]);
+        AppendJsonString(out, t.Words.Empty() ? t.Sign : Tr(s.Language, t.Words));
     }
+    out += ",\"lang\":";
+    AppendJsonString(out, LanguageCode(s.Language));
     out += "},\"groups\":[";
     for (const TCommandGroup g : AllGroups) {
-        if (GroupCanAct(s, g)) AppendGroup(out, g);
+        if (GroupCanAct(s, g)) AppendGroup(out, s, g);
     }
     for (const TCommandGroup g : AllGroups) {
-        if (!GroupCanAct(s, g)) AppendGroup(out, g);
+        if (!GroupCanAct(s, g)) AppendGroup(out, s, g);
     }
     out += "],\"controls\":[";
     for (const TPageControl& c : Controls) {
@@ -156,7 +175,7 @@ std::string CommandsJson(const TState& s) {
     out += ",{\"id\":";
     AppendJsonString(out, PositionId);
     out += ",\"label\":";
-    AppendJsonString(out, PositionLabel);
+    AppendJsonString(out, Tr(s.Language, PositionLabel));
     out += ",\"key\":\"\",\"group\":";
     AppendJsonString(out, GroupId(TCommandGroup::Time));
     out += ",\"enabled\":true,\"page\":true}";

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "language.h"
+
 struct TState;
 
 // The command table as the page's controls show it: the buttons over the picture and the
@@ -12,7 +14,7 @@ struct TState;
 // The JSON, for the state as it stands:
 //   "texts":     the words and signs of the page's own controls (the panel's button, the
 //                body picker, the date and place inputs and their buttons, the check mark of
-//                a switch)
+//                a switch), the page's title, and "lang", the code of the language they are in
 //   "groups":    the panel's sections in the order to show them, each {id, title, picker};
 //                a group of which nothing can act now comes after those that can
 //   "controls":  the buttons over the picture, in their order: {id, sign, place}, place one of
@@ -25,6 +27,7 @@ struct TState;
 //   "dateEntry", "placeEntry": whether the date or the place entry is open, and its text
 std::string CommandsJson(const TState& s);
 
-// The page's message for an address whose ?seed= is no whole number below 2^32.
-inline constexpr std::string_view SeedRefusedText =
-    "Parametr seed musí být celé číslo od 0 do 4294967295;\rtělesa začínají v náhodných polohách.";
+// The page's message for an address whose ?seed= is no whole number below 2^32;
+// SeedRefusedText is the Czech one.
+std::string_view SeedRefusedTextIn(TLanguage language);
+extern const std::string_view SeedRefusedText;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "catalogue.h"
+
 std::string PictureFileName(int32_t year, int32_t month, int32_t day, int32_t hour,
                             int32_t minute, int32_t second, int32_t attempt) {
     char name[96];
@@ -12,10 +14,10 @@ std::string PictureFileName(int32_t year, int32_t month, int32_t day, int32_t ho
     return out + ".png";
 }
 
-std::string PictureSavedMessage(std::string_view path) {
-    return "Obrázek uložen: " + std::string(path);
+std::string PictureSavedMessage(std::string_view path, TLanguage language) {
+    return Tr(language, "Obrázek uložen: %1", path);
 }
 
-std::string PictureFailedMessage(std::string_view reason) {
-    return "Obrázek nelze uložit: " + std::string(reason);
+std::string PictureFailedMessage(std::string_view reason, TLanguage language) {
+    return Tr(language, "Obrázek nelze uložit: %1", reason);
 }

@@ -6,12 +6,13 @@
 #include <utility>
 
 #include "bodies.h"
+#include "catalogue.h"
 #include "click.h"
 #include "commands.h"
 #include "datemode.h"
 #include "form.h"
-#include "keyboard.h"
 #include "frameloop.h"
+#include "keyboard.h"
 #include "picture.h"
 #include "status.h"
 
@@ -36,6 +37,8 @@ void TPresenter::Start(std::mt19937& random, std::string decimalSeparator, TTime
     s_.Status.MenuHint = options_.MenuHint;
     const int32_t interval = TimerInterval(s_);
     ArmTickAt(now + std::chrono::milliseconds(interval), interval, now);
+    toldLanguage_ = s_.Language;
+    host_.LanguageChanged(s_.Language);
 }
 
 void TPresenter::Restart(std::mt19937& random, std::string decimalSeparator, TTime now) {
@@ -194,6 +197,10 @@ void TPresenter::AfterEvent(TTime now) {
     if (const TChoices choices = ChoicesOf(s_); !(choices == savedChoices_)) {
         savedChoices_ = choices;
         host_.SaveChoices(ChoicesText(choices));
+    }
+    if (toldLanguage_ != s_.Language) {
+        toldLanguage_ = s_.Language;
+        host_.LanguageChanged(s_.Language);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -82,6 +83,9 @@ public:
     virtual void OpenMenu(int32_t x, int32_t y) { (void)x, (void)y; }
     // The user's choices changed: keep this text (ChoicesText, choices.h) for the next start.
     virtual void SaveChoices(const std::string&) {}
+    // The program speaks this language from now on: the window's title, the page's language.
+    // Told at the start and at every change.
+    virtual void LanguageChanged(TLanguage language) { (void)language; }
 };
 
 // What a paint replays: the frame recorded last, whole or in the damaged rectangles.
@@ -146,12 +150,17 @@ public:
     // that is no date is answered with why (DateRefusal) and the date mode starts at the
     // present. False for that.
     bool StartDate(std::string_view text, TTime now);
+    // The language the desktop's or the browser's locale asks for (LanguageOfLocale,
+    // LanguageOfBrowser), and the one --jazyk or ?jazyk= asks for in this run, if any: given
+    // before the first paint, so that the first message is in it.
+    void SetLanguages(TLanguage locale, std::optional<TLanguage> asked, TTime now);
     // The choices the platform kept from an earlier run (ParseChoices reads them), to be
     // applied before the first paint.
     void RestoreChoices(std::string_view text, TTime now);
-    // Starts from the defaults: the kept choices are replaced by them at once, all but the
-    // place (DefaultChoicesKeeping).
-    void ForgetChoices(std::string_view kept);
+    // Starts from the defaults: the kept choices (`kept`, as the platform kept them) are
+    // replaced by them at once, all but the place and the language chosen in the menu
+    // (DefaultChoicesKeeping).
+    void ForgetChoices(std::string_view kept = {});
     // The sky is seen from the place of a --misto or ?misto= text, which is remembered as the
     // place entry's is; a text that is no place is answered with BadPlaceText and the place
     // stays. False for that.
@@ -247,6 +256,7 @@ private:
     bool recordDue_ = false;  // a repaint that waits was asked for; its frame is not recorded
     uint64_t loggedSerial_ = 0;
     TChoices savedChoices_;  // as the host keeps them
+    std::optional<TLanguage> toldLanguage_;  // what the host was told last
     std::string notice_;  // waits for the first paint
     uint64_t framesPainted_ = 0;
     TDamage everything_;

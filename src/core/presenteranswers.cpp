@@ -1,4 +1,5 @@
 #include "calendar.h"
+#include "catalogue.h"
 #include "choices.h"
 #include "datemode.h"
 #include "picture.h"
@@ -27,14 +28,22 @@ bool TPresenter::StartDate(std::string_view text, TTime now) {
     std::string refusal;
     if (!good) {
         StartDateMode(s_, s_.Date.NowJd(), now);
-        refusal = DateRefusal(text, ShownCivil(s_).Year);
+        refusal = DateRefusal(text, ShownCivil(s_).Year, s_.Language);
         // Nothing typed it here: the line says what it answers.
-        if (refusal != BadDateText) refusal = "Neplatné datum: " + refusal;
+        if (refusal != BadDateTextIn(s_.Language)) {
+            refusal = Tr(s_.Language, "Neplatné datum: %1", refusal);
+        }
     }
     // Through Notice, so a message given before the first paint waits for it and is not
     // replaced by the about text.
     Notice(good ? s_.Info.FInfoText : refusal, now);
     return good;
+}
+
+void TPresenter::SetLanguages(TLanguage locale, std::optional<TLanguage> asked, TTime now) {
+    SetLocaleLanguage(s_, locale);
+    if (asked) AskLanguage(s_, *asked);
+    AfterEvent(now);
 }
 
 void TPresenter::RestoreChoices(std::string_view text, TTime now) {
@@ -59,11 +68,11 @@ bool TPresenter::StartPlace(std::string_view text, TTime now) {
 }
 
 void TPresenter::PictureSaved(std::string_view path, TTime now) {
-    SetInfo(s_.Info, PictureSavedMessage(path), now);
+    SetInfo(s_.Info, PictureSavedMessage(path, s_.Language), now);
     AfterEvent(now);
 }
 
 void TPresenter::PictureFailed(std::string_view reason, TTime now) {
-    SetInfo(s_.Info, PictureFailedMessage(reason), now);
+    SetInfo(s_.Info, PictureFailedMessage(reason, s_.Language), now);
     AfterEvent(now);
 }

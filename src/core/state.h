@@ -8,8 +8,9 @@
 #include "click.h"
 #include "datemode.h"
 #include "info.h"
-#include "skyview.h"
+#include "language.h"
 #include "mouse.h"
+#include "skyview.h"
 #include "status.h"
 #include "touch.h"
 #include "trans3d.h"
@@ -48,6 +49,9 @@ struct TState {
 
     // Decimal separator of the user's locale, used in every message.
     std::string DecimalSeparator = ".";
+    // The language of every text shown (ShownLanguage of the choice, language.h).
+    TLanguage Language = TLanguage::Czech;
+    TLanguageChoice LanguageChoice;
 
     // Name labels next to the bodies.
     bool ShowLabels = false;

@@ -1,12 +1,13 @@
 #include "status.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "calendar.h"
 #include "canvas.h"
+#include "catalogue.h"
 #include "datemode.h"
 #include "format.h"
 #include "lookup.h"
@@ -22,8 +23,9 @@ constexpr std::string_view Separator = " · ";
 // Between the rows of a status line wrapped on a narrow surface, as between message lines.
 constexpr int64_t StatusRowStep = 15;
 
-// Czech numbers take one of three forms of the noun: 1; 2 to 4; the rest (0, 5 to 20, ...).
-// Only the last one or two digits decide, the sign does not.
+// Czech numbers take one of three forms of the noun: 1; 2 to 4; the rest (0, 5 to 20, ...),
+// the sign aside. Slovak takes the same three, English the first and one other: each form is a
+// text of the catalogue of its own.
 int PluralForm(int64_t n) {
     const uint64_t a = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
     if (a == 1) return 0;
@@ -45,32 +47,40 @@ int64_t WholeDays(double days) {
 namespace {
 
 // Appends the elapsed days without allocating once `out` has room.
-void AppendElapsed(std::string& out, int64_t days) {
-    static constexpr std::string_view Verbs[] = {"uplynul ", "uplynuly ", "uplynulo "};
-    static constexpr std::string_view Nouns[] = {" den", " dny", " dní"};
-    const int form = PluralForm(days);
+void AppendElapsed(std::string& out, int64_t days, TLanguage language) {
+    static constexpr TText Forms[] = {
+        // Translators: the days passed since the start, for 1 (and -1).
+        N_("uplynul %1 den"),
+        // Translators: the days passed since the start, for 2 to 4 (and -2 to -4).
+        N_("uplynuly %1 dny"),
+        // Translators: the days passed since the start, for 0, 5 and more (and below -4).
+        N_("uplynulo %1 dní"),
+    };
     char number[24];
     const auto end = std::to_chars(number, number + sizeof number, days).ptr;
-    out.append(Verbs[form]).append(number, end).append(Nouns[form]);
+    AppendTr(out, language, Forms[PluralForm(days)],
+             {std::string_view(number, static_cast<size_t>(end - number))});
 }
 
 std::string Head(const TState& s, const TStatusKey& k) {
+    const TLanguage l = k.Language;
     std::string text;
     if (k.Centre >= 0) {
-        text.append(s.Planets[static_cast<size_t>(k.Centre)].Name).append(" ve středu");
+        AppendTr(text, l, "%1 ve středu",
+                 {Tr(l, s.Planets[static_cast<size_t>(k.Centre)].NameText)});
     } else {
-        text.append("volný střed");
+        AppendTr(text, l, "volný střed");
     }
     text.append(Separator);
     if (k.Running && k.RealTime) {
-        text.append("reálný čas");
+        AppendTr(text, l, "reálný čas");
     } else if (k.Running) {
         const double perSecond = k.DaysPerTick * 1000.0 / k.Interval;
-        text.append(FloatToStrF(k.DaysPerTick, 1, s.DecimalSeparator)).append(" dne/snímek");
+        AppendTr(text, l, "%1 dne/snímek", {FloatToStrF(k.DaysPerTick, 1, s.DecimalSeparator)});
         text.append(Separator);
-        text.append(FloatToStrF(perSecond, 1, s.DecimalSeparator)).append(" dne/s");
+        AppendTr(text, l, "%1 dne/s", {FloatToStrF(perSecond, 1, s.DecimalSeparator)});
     } else {
-        text.append("pozastaveno");
+        AppendTr(text, l, "pozastaveno");
     }
     text.append(Separator);
     return text;
@@ -87,27 +97,28 @@ void AppendMiddle(std::string& out, const TStatusKey& k) {
     if (k.DateMode) {
         AppendDate(out, k.DateMinute);
     } else {
-        AppendElapsed(out, k.ElapsedDays);
+        AppendElapsed(out, k.ElapsedDays, k.Language);
     }
 }
 
 std::string Tail(const TState& s, const TStatusKey& k) {
+    const TLanguage l = k.Language;
     std::string text;
-    text.append(Separator).append("interval ").append(IntToStr(k.Interval)).append(" ms");
-    text.append(Separator)
-        .append("měřítko ")
-        .append(FloatToStrF(k.ProjScale, 7, s.DecimalSeparator));
-    if (!k.DateMode) text.append(Separator).append("t – skutečné polohy");
-    text.append(Separator).append("h – nápověda");
-    if (k.MenuHint) text.append(Separator).append("pravý klik – nabídka");
+    text.append(Separator);
+    AppendTr(text, l, "interval %1 ms", {IntToStr(k.Interval)});
+    text.append(Separator);
+    AppendTr(text, l, "měřítko %1", {FloatToStrF(k.ProjScale, 7, s.DecimalSeparator)});
+    if (!k.DateMode) text.append(Separator).append(Tr(l, "t – skutečné polohy"));
+    text.append(Separator).append(Tr(l, "h – nápověda"));
+    if (k.MenuHint) text.append(Separator).append(Tr(l, "pravý klik – nabídka"));
     return text;
 }
 
 }  // namespace
 
-std::string ElapsedText(int64_t days) {
+std::string ElapsedText(int64_t days, TLanguage language) {
     std::string text;
-    AppendElapsed(text, days);
+    AppendElapsed(text, days, language);
     return text;
 }
 
@@ -122,6 +133,7 @@ TStatusKey StatusKeyOf(const TState& s) {
     k.ProjScale = s.View.ProjScale;
     k.DateMode = s.Date.On;
     k.MenuHint = s.Status.MenuHint;
+    k.Language = s.Language;
     if (k.DateMode) {
         const TCivil c = ShownCivil(s);
         k.DateMinute = DaysFromCivil(c.Year, c.Month, c.Day) * 1440 + c.Hour * 60 + c.Minute;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "color.h"
+#include "language.h"
 #include "wrap.h"
 
 class TCanvas;
@@ -30,6 +31,7 @@ struct TStatusKey {
     bool DateMode = false;
     int64_t DateMinute = 0;  // whole local minutes since 1970
     bool MenuHint = false;
+    TLanguage Language = TLanguage::Czech;
     friend bool operator==(const TStatusKey&, const TStatusKey&) = default;
 };
 
@@ -70,7 +72,7 @@ std::string StatusText(const TState& s);
 // The whole days of a day count, towards zero, saturated to 64 bits; NaN gives 0.
 int64_t WholeDays(double days);
 // "uplynul 1 den", "uplynuly 2 dny", "uplynulo 5 dní": verb and noun agree with the number.
-std::string ElapsedText(int64_t days);
+std::string ElapsedText(int64_t days, TLanguage language = TLanguage::Czech);
 // Rebuilds the text if the state moved on and lays the line out at the bottom of the free
 // surface (clear of the page's controls). A line that would need more than half of the
 // surface's height is not drawn: nothing of it would be readable, and the message needs room.

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "language.h"
+
 // Touch in the page. The page maps fingers to the mouse's events (one finger drags as the
 // left button, a tap clicks, a double tap is the double click, two fingers moving together
 // drag as the right button); the arithmetic of the pinch and what the program says about
@@ -31,7 +33,9 @@ struct TTouchState {
 // distance that is not positive and finite.
 double PinchNotches(double fromDistance, double toDistance);
 
-// What the key summary adds when touch is in use: the gestures, line by line.
+// What the key summary adds when touch is in use: the gestures, line by line; TouchHelpText
+// is the Czech one.
+std::string_view TouchHelpTextIn(TLanguage language);
 extern const std::string_view TouchHelpText;
 // The key summary as "h" shows it: the keys, and the gestures while touch is in use.
-std::string HelpMessage(const TTouchState& touch);
+std::string HelpMessage(const TTouchState& touch, TLanguage language = TLanguage::Czech);

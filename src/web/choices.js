@@ -22,14 +22,14 @@ Module.orbitraxChoices = (function () {
     }
   }
 
-  // After the program has started, before its first paint; ?vychozi starts from the defaults
-  // (the program keeps the place of the kept text).
-  function restore() {
-    const fromDefaults = new URLSearchParams(window.location.search).has('vychozi');
-    const text = load();
-    Module.ccall('web_restore_choices', null, ['string', 'number'],
-                 [text, fromDefaults ? 1 : 0]);
+  // What the program starts from: the kept text, and whether ?vychozi asks for the defaults
+  // in place of what it holds (the program keeps the language chosen in its menu).
+  function kept() {
+    return {
+      text: load() || '',
+      fromDefaults: new URLSearchParams(window.location.search).has('vychozi'),
+    };
   }
 
-  return { restore: restore, save: save };
+  return { kept: kept, save: save };
 })();

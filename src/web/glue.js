@@ -220,17 +220,31 @@ Module.orbitrax = (function () {
     Module._web_start_place();
   }
 
+  // The browser's languages in the user's order, and the address's ?jazyk=: the program
+  // chooses among them.
+  function languages() {
+    const list = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                     : [navigator.language || ''];
+    return Array.from(list).join(',');
+  }
+
+  function askedLanguage() {
+    return new URLSearchParams(window.location.search).get('jazyk') || '';
+  }
+
   function start(target) {
     canvas = target;
     Module.orbitraxCanvas.attach(canvas);
     const size = Module.orbitraxCanvas.fit();
     const screen = screenSize();
     const seed = startSeed();
+    const kept = Module.orbitraxChoices.kept();
     Module.ccall('web_start', null,
-                 ['number', 'number', 'number', 'number', 'number', 'string', 'number'],
+                 ['number', 'number', 'number', 'number', 'number', 'string', 'number', 'string',
+                  'string', 'string', 'number'],
                  [seed.seed, size[0], size[1], screen[0], screen[1], decimalSeparator(),
-                  seed.refused ? 1 : 0]);
-    Module.orbitraxChoices.restore();
+                  seed.refused ? 1 : 0, languages(), askedLanguage(), kept.text,
+                  kept.fromDefaults ? 1 : 0]);
     startDate();
     startPlace();
     listen();

@@ -9,10 +9,12 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "catalogue.h"
 #include "commands.h"
 #include "datemode.h"
 #include "info.h"
@@ -21,8 +23,8 @@
 #include "picture.h"
 #include "presenter.h"
 #include "probe.h"
-#include "sky.h"
 #include "replay.h"
+#include "sky.h"
 #include "skyview.h"
 #include "touch.h"
 #include "trans3d.h"
@@ -50,6 +52,11 @@ EM_JS(void, JsSavePicture, (const char* name),
 // The user's choices for the next visit (choices.js keeps them in the page's local storage).
 EM_JS(void, JsSaveChoices, (const char* text),
       { Module.orbitraxChoices.save(UTF8ToString(text)); });
+// The language the program speaks: the page's lang attribute and its title.
+EM_JS(void, JsLanguage, (const char* code, const char* title), {
+    document.documentElement.lang = UTF8ToString(code);
+    document.title = UTF8ToString(title);
+});
 // Words for screen readers: what the surface shows, whenever it changes.
 EM_JS(void, JsAnnounce, (const char* text), { Module.orbitrax.announce(UTF8ToString(text)); });
 // The extent of a line of text in the page's font at `scale` times its size: left, top, right,
@@ -60,8 +67,6 @@ EM_JS(void, JsMeasureText, (const char* text, int32_t length, double scale, int3
 extern "C" void web_paint();
 
 namespace {
-
-constexpr std::string_view PictureEncodeFailure = "prohlížeč obrázek nevytvořil";
 
 // The page as the presenter's host: the tick and the wake-up are the script's timeouts.
 class TWebHost : public TPresenterHost {
@@ -90,6 +95,11 @@ public:
     // A right click without movement, the Menu key, Shift+F10: the page's menu panel.
     void OpenMenu(int32_t x, int32_t y) override { JsOpenMenu(x, y); }
     void SaveChoices(const std::string& text) override { JsSaveChoices(text.c_str()); }
+    void LanguageChanged(TLanguage language) override {
+        const std::string code(LanguageCode(language));
+        const std::string title(Tr(language, "Orbitrax - © 2026 vývojový tým Orbitrax"));
+        JsLanguage(code.c_str(), title.c_str());
+    }
 
     std::string pictureName;     // of the picture being saved
 };
@@ -167,17 +177,32 @@ extern "C" {
 // Creates the program; the first paint shows the first frame. `decimalSeparator` is the
 // browser's, for the messages (empty for the program's own); `seedRefused` tells that the
 // address asked for a seed that is none, so the start is random and the page says so.
+// `languages` are the browser's (navigator.languages, joined with commas), `askedLanguage` the
+// address's ?jazyk= (empty for none). `choices` are what the page kept from an earlier visit
+// (empty: none), which apply; with ?vychozi (`fromDefaults`) the defaults replace them.
 EMSCRIPTEN_KEEPALIVE void web_start(uint32_t seed, int32_t width, int32_t height,
                                     int32_t screenWidth, int32_t screenHeight,
-                                    const char* decimalSeparator, int32_t seedRefused) {
+                                    const char* decimalSeparator, int32_t seedRefused,
+                                    const char* languages, const char* askedLanguage,
+                                    const char* choices, int32_t fromDefaults) {
     delete app;
     app = new TWebApp;
     std::mt19937 random(seed);
     const std::string separator = decimalSeparator != nullptr ? decimalSeparator : "";
     const TTime now = TClock::now();
-    app->presenter.Start(random, separator.empty() ? "." : separator, now);
-    if (seedRefused != 0) app->presenter.Notice(std::string(SeedRefusedText), now);
-    app->presenter.Resize(width, height, screenWidth, screenHeight, now);
+    TPresenter& p = app->presenter;
+    p.Start(random, separator.empty() ? "." : separator, now);
+    const std::optional<TLanguage> asked =
+        LanguageOfCode(askedLanguage != nullptr ? askedLanguage : "");
+    p.SetLanguages(LanguageOfBrowser(languages != nullptr ? languages : ""), asked, now);
+    const std::string kept = choices != nullptr ? choices : "";
+    if (fromDefaults != 0) {
+        p.ForgetChoices(kept);
+    } else {
+        p.RestoreChoices(kept, now);
+    }
+    if (seedRefused != 0) p.Notice(std::string(SeedRefusedTextIn(p.State().Language)), now);
+    p.Resize(width, height, screenWidth, screenHeight, now);
 }
 
 // Called after web_start, before the first paint: starts in the date mode at the moment of
@@ -202,17 +227,6 @@ EMSCRIPTEN_KEEPALIVE void web_date_entry(const char* text) {
         if (c < 0x80) p.Key({0, static_cast<char32_t>(c), 0}, now);
     }
     p.Key({VK_RETURN, U'\r', 0}, now);
-}
-
-// Called after web_start, before the first paint: the choices the page kept from an earlier
-// visit apply (none: null), or with ?vychozi the defaults replace them (all but the place).
-EMSCRIPTEN_KEEPALIVE void web_restore_choices(const char* text, int32_t fromDefaults) {
-    const std::string_view kept = text != nullptr ? text : "";
-    if (fromDefaults != 0) {
-        app->presenter.ForgetChoices(kept);
-    } else {
-        app->presenter.RestoreChoices(kept, TClock::now());
-    }
 }
 
 // Room for a place's text (the address's ?misto=, the place input of a touch screen), which the
@@ -359,7 +373,8 @@ EMSCRIPTEN_KEEPALIVE void web_picture_saved() {
 }
 
 EMSCRIPTEN_KEEPALIVE void web_picture_failed() {
-    app->presenter.PictureFailed(PictureEncodeFailure, TClock::now());
+    app->presenter.PictureFailed(
+        Tr(app->presenter.State().Language, "prohlížeč obrázek nevytvořil"), TClock::now());
 }
 
 // The command table for the state as it stands, as the page's controls show it

@@ -63,9 +63,10 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 # ---- the program
 
 # Every message the program posts goes to its log, where the checks below read them; pictures
-# go to a home of its own; the messages have the Czech decimal comma.
+# go to a home of its own; the messages have the Czech decimal comma and are in Czech, whatever
+# LANGUAGE the machine has.
 mkdir -p "$work/home"
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" LC_ALL=cs_CZ.UTF-8 \
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" LC_ALL=cs_CZ.UTF-8 LANGUAGE= \
     QT_LOGGING_RULES='orbitrax.info.debug=true' "$prog" >"$work/orbitrax.log" 2>&1 &
 app=$!
 pids+=("$app")
@@ -359,7 +360,7 @@ sleep 0.6
 shot sky
 check "o: the sky view is named" posted_since "$lines" 'Obloha – Praha'
 # The table of the same moment and place, from the same program: altitude and azimuth.
-sun=$(HOME="$work/home" LC_ALL=cs_CZ.UTF-8 "$prog" --obloha 2020-06-21T12:00 --misto Praha |
+sun=$(HOME="$work/home" LC_ALL=cs_CZ.UTF-8 LANGUAGE= "$prog" --obloha 2020-06-21T12:00 --misto Praha |
     awk -F'\t' '$1 == "Slunce" { gsub(",", ".", $2); gsub(",", ".", $3); print $2, $3 }')
 rim=$(box_of sky '#B9C8E1')
 echo "e2e: the Sun at (altitude azimuth) $sun, the horizon's box $rim"
@@ -455,7 +456,8 @@ while True:
 ' "$work/silent-bus" &
 pids+=("$!")
 for _ in $(seq 50); do [ -S "$work/silent-bus" ] && break; sleep 0.1; done
-DBUS_SESSION_BUS_ADDRESS="unix:path=$work/silent-bus" "$prog" >"$work/orbitrax3.log" 2>&1 &
+DBUS_SESSION_BUS_ADDRESS="unix:path=$work/silent-bus" LC_ALL=cs_CZ.UTF-8 LANGUAGE= \
+    "$prog" >"$work/orbitrax3.log" 2>&1 &
 app=$!
 pids+=("$app")
 wid=$(timeout 20 xdotool search --sync --onlyvisible --pid $app 2>/dev/null | head -n 1)

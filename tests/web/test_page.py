@@ -479,6 +479,32 @@ class Page(unittest.TestCase):
         self.driver.execute_script("Module.orbitrax.command('defaults')")
         self.assertEqual(choices(), (1, False, True))
 
+    def test_jazyk_in_the_address_speaks_english_and_the_menu_remembers_slovak(self):
+        self.load(self.url + "&jazyk=en")
+        self.assertEqual(self.driver.title, "Orbitrax - © 2026 the Orbitrax development team")
+        self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), "en")
+        self.assertEqual(self.probe()["message"].split("\r")[1][:36],
+                         "© 2026 the Orbitrax development team")
+        commands = self.driver.execute_script("return Module.orbitrax.commands()")
+        self.assertEqual(commands["texts"]["menu"], "All commands")
+        labels = {c["id"]: c["label"] for c in commands["commands"]}
+        self.assertEqual((labels["centre-z"], labels["help"], labels["language-en"]),
+                         ("Earth", "Help", "English"))
+        self.assertEqual([g["title"] for g in commands["groups"]][-1], "Language")
+        # The keys are the Czech names' letters; the decimal separator stays the browser's.
+        self.painted_after(lambda: self.keys("z", "0"))
+        self.assertEqual(self.probe()["message"].split("\r")[:4],
+                         ["Earth", "Distance from the Sun: 149597850 km", "Diameter: 12756 km",
+                          "Orbital period: 365,25 days"])
+        # The menu's language is kept for the next visit; the address's is not.
+        self.driver.execute_script("Module.orbitrax.command('language-sk')")
+        self.assertEqual(self.probe()["message"], "Jazyk: slovenčina")
+        self.load(keep_choices=True)
+        self.assertEqual(self.driver.title, "Orbitrax - © 2026 vývojový tím Orbitrax")
+        self.load()
+        self.assertEqual(self.driver.title, "Orbitrax - © 2026 vývojový tým Orbitrax")
+        self.assertEqual(self.probe()["message"], ABOUT)
+
     def test_paused_timer_rests_and_a_command_wakes_it(self):
         self.load()
         builder = ActionBuilder(self.driver)

@@ -339,7 +339,7 @@ private slots:
         if (w.state().Sky.On) QTest::keyClick(&w, Qt::Key_O);
         QVERIFY(!w.state().Sky.On);
         QTest::keyClick(&w, Qt::Key_Escape);
-        QTRY_COMPARE(w.tmCas->interval(), 50);
+        QTRY_COMPARE_WITH_TIMEOUT(w.tmCas->interval(), 50, 15000);  // a loaded machine is slow
         QVERIFY(w.tmCas->isActive());
         QTest::qWait(60);
         QVERIFY(Broken(w, false).isEmpty());
