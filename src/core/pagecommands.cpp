@@ -39,6 +39,12 @@ constexpr TGesture Gestures[] = {
     {"zoom-out", "sevření prstů"},
 };
 
+// The page's own command, which no key runs: the device's position as the place, asked of the
+// browser only when the user chooses it (skyview.h). It stands in the panel after the place
+// entry, and the page's place input offers it too.
+constexpr std::string_view PositionId = "position";
+constexpr std::string_view PositionLabel = "Moje poloha";
+
 // The page's own words and signs.
 constexpr std::string_view Texts[][2] = {
     {"menu", "Všechny příkazy"},
@@ -47,15 +53,10 @@ constexpr std::string_view Texts[][2] = {
     {"check", "✓"},
     {"date", "Datum a čas"},
     {"place", "Místo pozorování"},
+    {PositionId, PositionLabel},
     {"confirm", "Potvrdit"},
     {"cancel", "Zrušit"},
 };
-
-// The page's own command, which no key runs: the device's position as the place, asked of the
-// browser only when the user chooses it (skyview.h). It stands in the panel after the place
-// entry, and the page's place input offers it too.
-constexpr std::string_view PositionId = "position";
-constexpr std::string_view PositionLabel = "Moje poloha";
 
 constexpr std::array AllGroups = {TCommandGroup::Centre, TCommandGroup::Facts,
                                   TCommandGroup::Motion, TCommandGroup::View,
