@@ -14,12 +14,14 @@
 #include <random>
 #include <string>
 
+#include "calendar.h"
 #include "datemode.h"
 #include "form.h"
 #include "frame.h"
 #include "frmsystem.h"
 #include "painter.h"
 #include "qtcanvas.h"
+#include "skyview.h"
 #include "state.h"
 
 namespace {
@@ -156,6 +158,25 @@ void BM_TickExtreme(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TickExtreme)->ArgsProduct({{0}, {1, 1000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// The whole tick in the sky view (from Praha, the moment 21. 12. 2020 17:14 UT running at a
+// day a tick): the bodies placed for the moment and seen from the place, then the chart
+// painted whole.
+void BM_SkyTick(benchmark::State& state) {
+    const QSize size = Sizes[state.range(0)];
+    QImage image = Surface(size);
+    TState s = NormalState(size);
+    StartDateMode(s, JdFromCivil({2020, 12, 21, 17, 14}), Start);
+    ToggleSkyView(s, Start);
+    s.Running = true;
+    Paint(image, s, size, state.range(1) != 0);
+    for (auto _ : state) {
+        StepFrame(s, Start);
+        Paint(image, s, size, state.range(1) != 0);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_SkyTick)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

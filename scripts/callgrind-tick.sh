@@ -7,7 +7,8 @@
 # diffs and repaints; for the floor QWidget::repaint, which fills and flushes) over a window
 # after the start-up message has expired, divided by the slot's calls in that window.
 # Environment: SIZE (default 1920x1080), CASE (running | following (the Earth) |
-# following-jupiter | paused | repaint-always, default running), ORBITRAX_SEED (where the bodies
+# following-jupiter | paused | repaint-always | sky (the sky view from Praha at the present,
+# run by a double click at 1 day a tick, 5 ms), default running), ORBITRAX_SEED (where the bodies
 # start, default 42, so two builds are measured on the same picture), SECONDS_SETTLE (7),
 # SECONDS_COUNT (15), KEEP (a path prefix: the callgrind files are kept there as PREFIX.app and
 # PREFIX.floor, for callgrind_annotate).
@@ -60,6 +61,11 @@ per_tick() {
             following) xdotool key z ;;
             following-jupiter) xdotool key j ;;
             paused) xdotool mousemove 500 400 click --repeat 2 --delay 60 1 ;;
+            sky)
+                xdotool key o
+                xdotool mousemove 500 400 click --repeat 2 --delay 60 1
+                for _ in $(seq 9); do xdotool key Page_Up; sleep 0.05; done
+                ;;
         esac
     fi
     sleep "$settle"

@@ -8,7 +8,9 @@
 #
 # Per round and screen size: the program starts, its start-up message expires, then it is
 # measured running at 50, 15 and 5 ms (Page Up; the floor at the same interval), following
-# Earth and then Jupiter at 5 ms (keys z, j) and paused (a double click). Printed per case: program CPU ÷ floor CPU
+# Earth and then Jupiter at 5 ms (keys z, j), the sky view at 5 ms (x, o and a double click to
+# run it, then t back to the schematic motion) and paused (a double click). Printed per case:
+# program CPU ÷ floor CPU
 # and the program's X server CPU ÷ the floor's X server CPU, medians and ranges.
 # Environment: ROUNDS (default 6), WINDOW (seconds per reading, default 5), SIZES (default
 # "1920x1080 3840x2160").
@@ -116,6 +118,11 @@ for size in $sizes; do
                 DISPLAY=$da xdotool key x
                 w=${size%x*}
                 h=${size#*x}
+                DISPLAY=$da xdotool key o
+                DISPLAY=$da xdotool mousemove $((w / 2)) $((h / 2)) click --repeat 2 --delay 60 1
+                sleep 6
+                reading "$apid" "$xa" "$fpid" "$xf" "sky_5ms"
+                DISPLAY=$da xdotool key t
                 DISPLAY=$da xdotool mousemove $((w / 2)) $((h / 2)) click --repeat 2 --delay 60 1
                 sleep 6
                 reading "$apid" "$xa" "$fpid" "$xf" "paused_5ms"

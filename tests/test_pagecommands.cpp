@@ -66,6 +66,7 @@ TEST(PageCommands, EveryCommandOfTheTableOnceWithItsGroupTitleAndState) {
     EXPECT_NE(CommandEntry(json, "orbits").find("\"checked\":true"), std::string::npos);
     EXPECT_NE(json.find("\"dateEntry\":{\"open\":false,\"text\":\"\"}"), std::string::npos);
     EXPECT_NE(json.find("\"placeEntry\":{\"open\":false,\"text\":\"\"}"), std::string::npos);
+    EXPECT_NE(json.find("\"position\":\"Moje poloha\""), std::string::npos);  // the input's button
     // The page's own command, in the time group after the place entry.
     EXPECT_EQ(CommandEntry(json, "position"),
               "{\"id\":\"position\",\"label\":\"Moje poloha\",\"key\":\"\",\"group\":"

@@ -131,7 +131,8 @@ TEST(SkyView, TheSunAndTheHorizonStandWhereHorizontalSays) {
                                                    chart.CentreY - chart.Radius,
                                                    chart.CentreX + chart.Radius + 1,
                                                    chart.CentreY + chart.Radius + 1}));
-        EXPECT_GT(chart.Radius, height / 4);
+        // The chart fills most of the height above the status line.
+        EXPECT_GT(chart.Radius, s.Status.Top / 3);
         for (const auto& t : canvas.Only(Op::TextOut)) {
             if (t.text == "S" || t.text == "J" || t.text == "V" || t.text == "Z") {
                 EXPECT_GE(t.args[0], 0);
@@ -139,8 +140,9 @@ TEST(SkyView, TheSunAndTheHorizonStandWhereHorizontalSays) {
             }
             if (t.text == "J") {
                 EXPECT_GT(t.args[1], chart.CentreY + chart.Radius);  // the south at the bottom
-                // Above the status line, which starts 22 pixels (scaled) over the bottom.
-                EXPECT_LE(t.args[1] + 13 * scale, height - 22 * scale);
+                // Above the status line, in however many rows it stands.
+                EXPECT_GT(s.Status.Rows, 0);
+                EXPECT_LE(t.args[1] + 13 * scale, s.Status.Top);
             }
             if (t.text == "S") {
                 EXPECT_LT(t.args[1], chart.CentreY - chart.Radius);
@@ -211,8 +213,8 @@ TLit LitPart(const RecordingCanvas& canvas, const TState& s, double jd) {
         moment += l * (mx * dx + my * dy);
     }
     const double r = static_cast<double>(m.Radius);
-    // Chords half a pixel apart: their lengths sum to twice the lit area.
-    return {length / 2.0 / (std::numbers::pi * r * r), length > 0.0 ? moment / length / r : 0.0};
+    // Rows a pixel apart, each to the pixel after its last: their lengths sum to the lit area.
+    return {length / (std::numbers::pi * r * r), length > 0.0 ? moment / length / r : 0.0};
 }
 
 TEST(SkyView, TheMoonShowsItsLitPartOnTheSunsSide) {

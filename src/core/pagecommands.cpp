@@ -40,6 +40,12 @@ constexpr TGesture Gestures[] = {
     {"zoom-out", N_("sevření prstů")},
 };
 
+// The page's own command, which no key runs: the device's position as the place, asked of the
+// browser only when the user chooses it (skyview.h). It stands in the panel after the place
+// entry, and the page's place input offers it too.
+constexpr std::string_view PositionId = "position";
+constexpr TText PositionLabel = N_("Moje poloha");
+
 // The page's own words and signs: a sign is the same in every language.
 struct TPageText {
     std::string_view Id;
@@ -54,17 +60,12 @@ constexpr TPageText Texts[] = {
     {"check", {}, "✓"},
     {"date", N_("Datum a čas"), {}},
     {"place", N_("Místo pozorování"), {}},
+    {PositionId, PositionLabel, {}},
     {"confirm", N_("Potvrdit"), {}},
     {"cancel", N_("Zrušit"), {}},
     // The page's title and language, for the browser and screen readers.
     {"title", N_("Orbitrax - © 2026 vývojový tým Orbitrax"), {}},
 };
-
-// The page's own command, which no key runs: the device's position as the place, asked of the
-// browser only when the user chooses it (skyview.h). It stands in the panel after the place
-// entry, and the page's place input offers it too.
-constexpr std::string_view PositionId = "position";
-constexpr TText PositionLabel = N_("Moje poloha");
 
 constexpr std::array AllGroups = {
     TCommandGroup::Centre, TCommandGroup::Facts, TCommandGroup::Motion,  TCommandGroup::View,

@@ -99,6 +99,8 @@ struct TMoonPhase {
     double NextFullMoon = 0.0;
 };
 TMoonPhase MoonPhase(double jdUt);
+// Its lit fraction alone, as MoonPhase gives it, without seeking the phases (the chart's).
+double MoonLitFraction(double jdUt);
 // The first moment after jdUt when the Moon's apparent longitude is ahead of the Sun's by
 // `angle` degrees (0 new moon, 90 first quarter, 180 full moon, 270 last quarter).
 double NextLunarPhase(double jdUt, double angle);

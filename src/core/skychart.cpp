@@ -6,6 +6,7 @@
 #include "angles.h"
 #include "canvas.h"
 #include "hittest.h"
+#include "info.h"
 #include "state.h"
 #include "wrap.h"
 
@@ -18,11 +19,8 @@
 
 namespace {
 
-// The status line stands this far above the bottom, and its rows this far apart (as the
-// status line lays itself out).
-constexpr int64_t StatusRoom = 26;
-constexpr int64_t StatusRowStep = 15;
-constexpr int64_t StatusMargin = 2 * 10;
+// Between the letters of the directions and the status line, at the normal text size.
+constexpr int64_t StatusGap = 4;
 // Between the rim and the letters of the directions.
 constexpr int64_t LetterGap = 4;
 // The azimuth of the widest of the compass points' letters ("SZ"), the room the rim leaves them.
@@ -52,15 +50,9 @@ int64_t Pixel(double v) {
 TSkyChart SkyChartOf(const TState& s, const TCanvas& canvas) {
     const int64_t width = std::max<int64_t>(0, int64_t{s.SurfaceWidth} - s.Touch.RightInset);
     int64_t bottom = std::max<int64_t>(0, int64_t{s.SurfaceHeight} - s.Touch.BottomInset);
-    if (s.Status.Shown) {
-        // The line as it was last laid out; before the first paint, one row.
-        const int64_t rows =
-            s.Status.Text.empty()
-                ? 1
-                : RowCount(canvas, s.Status.Text, std::max<int64_t>(1, width - StatusMargin),
-                           " · ");
-        bottom -= ScaledTextLength(canvas, StatusRoom) +
-                  (rows - 1) * ScaledTextLength(canvas, StatusRowStep);
+    // Above the status line as the frame has laid it out, in however many rows.
+    if (s.Status.Rows > 0) {
+        bottom = std::min(bottom, s.Status.Top - ScaledTextLength(canvas, StatusGap));
     }
     const int64_t letters =
         std::max(canvas.TextHeight(), canvas.TextWidth(CompassPoint(WidestPoint))) + LetterGap + 2;
@@ -142,10 +134,10 @@ TDirection DirectionOf(double altitude, double azimuth) {
     return {CosD(altitude) * CosD(azimuth), CosD(altitude) * SinD(azimuth), SinD(altitude)};
 }
 
-// The Moon: the dark disc, then the lit part as chords across it at right angles to the
-// direction of the Sun. Along a chord of half length w, the lit side runs from the limb that
-// faces the Sun to the terminator, an ellipse w (2k - 1) from the middle on the other side
-// for a lit fraction k.
+// The Moon: the dark disc, then the lit part in rows of pixels. Seen along the direction of
+// the Sun on the chart, a chord of the disc at right angles to it and of half length w is lit
+// from the limb that faces the Sun to the terminator, an ellipse w (2k - 1) from the middle on
+// the other side, for a lit fraction k; a pixel is lit when its centre lies on that part.
 void PaintMoon(TCanvas& canvas, const TSkyChart& chart, const TSkyMark& mark,
                const THorizontal& moon, const THorizontal& sun, double lit) {
     canvas.SetPenColor(MoonDarkColour);
@@ -174,22 +166,30 @@ void PaintMoon(TCanvas& canvas, const TSkyChart& chart, const TSkyMark& mark,
         }
     }
     const double k = std::clamp(std::isnan(lit) ? 0.0 : lit, 0.0, 1.0);
+    // The disc's pixels are those whose centres lie within its radius and a fifth of a pixel
+    // (the ellipse's box is 2r + 1 wide): no lit pixel stands outside the dark disc.
     const double r = static_cast<double>(mark.Radius);
+    const auto isLit = [&](double px, double py) {
+        if (px * px + py * py > (r + 0.2) * (r + 0.2)) return false;
+        const double along = px * dx + py * dy, across = py * dx - px * dy;
+        const double w = std::sqrt(std::max(0.0, r * r - across * across));
+        return along >= -w * (2.0 * k - 1.0);
+    };
     canvas.SetPenColor(MoonLitColour);
-    const double cx = static_cast<double>(mark.X), cy = static_cast<double>(mark.Y);
-    // Chords half a pixel apart fill the lit part. A Moon larger than any screen shows (a
-    // radius above 2048 pixels, on a surface some 184,000 pixels across) gets as many chords,
-    // wider apart, so that a frame's work stays bounded whatever the surface's size.
-    constexpr double MaxChords = 8192.0;
-    const double step = std::max(0.5, 2.0 * r / MaxChords);
-    for (double u = -r; u <= r; u += step) {
-        const double w = std::sqrt(std::max(0.0, r * r - u * u));
-        const double from = -w * (2.0 * k - 1.0);
-        if (w - from < 0.5) continue;
-        const double bx = cx - dy * u, by = cy + dx * u;  // the chord's middle
-        canvas.MoveTo(Pixel(bx + dx * from), Pixel(by + dy * from));
-        canvas.LineTo(Pixel(bx + dx * w), Pixel(by + dy * w));
-        canvas.EndLines();
+    const int64_t R = mark.Radius;
+    for (int64_t y = -R; y <= R; ++y) {
+        int64_t start = 0;
+        bool open = false;
+        for (int64_t x = -R; x <= R + 1; ++x) {
+            const bool on = x <= R && isLit(static_cast<double>(x), static_cast<double>(y));
+            if (on && !open) start = x;
+            if (!on && open) {
+                canvas.MoveTo(mark.X + start, mark.Y + y);
+                canvas.LineTo(mark.X + x, mark.Y + y);
+                canvas.EndLines();
+            }
+            open = on;
+        }
     }
 }
 
@@ -251,14 +251,23 @@ void PaintSky(TCanvas& canvas, TState& s) {
     canvas.TextOut(cx - canvas.TextWidth(south) / 2, cy + R + LetterGap, south);
     canvas.TextOut(cx - R - LetterGap - canvas.TextWidth(east), cy - th / 2, east);
     canvas.TextOut(cx + R + LetterGap, cy - th / 2, west);
+    // What the names beside the marks keep clear of: the altitudes' figures, the marks, the
+    // other names.
+    std::array<TBox, 2 * SkyBodyCount + 2> taken{};
+    size_t count = 0;
     canvas.SetFontColor(CircleColour);
     if (R > 4 * th) {
-        canvas.TextOut(cx + 3, cy + R * 60 / 90 - th, "30°");
-        canvas.TextOut(cx + 3, cy + R * 30 / 90 - th, "60°");
+        for (const int altitude : {30, 60}) {
+            const std::string_view figure = altitude == 30 ? "30°" : "60°";
+            const TBox b{cx + 3, cy + R * (90 - altitude) / 90 - th, canvas.TextWidth(figure), th};
+            canvas.TextOut(b.X, b.Y, figure);
+            taken[count++] = b;
+        }
     }
 
     // The bodies: the planets from the farthest, then the Sun and the Moon over them.
-    const int64_t disc = std::max<int64_t>(4, R / 45);
+    // The discs grow with the chart, up to a size that any screen shows well.
+    const int64_t disc = std::clamp<int64_t>(R / 45, 4, 48);
     const int64_t dot = std::max<int64_t>(2, R / 150 + 2);
     constexpr TSkyBody Order[] = {TSkyBody::Pluto,   TSkyBody::Neptune, TSkyBody::Uranus,
                                   TSkyBody::Saturn,  TSkyBody::Jupiter, TSkyBody::Mars,
@@ -273,7 +282,7 @@ void PaintSky(TCanvas& canvas, TState& s) {
         SkyChartPoint(chart, h.ApparentAltitude, h.Azimuth, mark.X, mark.Y);
         mark.Radius = body == TSkyBody::Sun || body == TSkyBody::Moon ? disc : dot;
         if (body == TSkyBody::Moon) {
-            PaintMoon(canvas, chart, mark, h, sun, MoonPhase(jd).LitFraction);
+            PaintMoon(canvas, chart, mark, h, sun, MoonLitFraction(jd));
             continue;
         }
         const TColor c = ColourOf(s, body);
@@ -284,33 +293,43 @@ void PaintSky(TCanvas& canvas, TState& s) {
         Circle(canvas, mark.X, mark.Y, mark.Radius);
     }
 
-    // The names beside the marks, where they overlap no other name and stay on the chart's
-    // part of the surface: right of the mark, else left, below or above it.
+    for (const TSkyMark& mark : s.Sky.Marks) {
+        if (mark.Shown) {
+            taken[count++] = {mark.X - mark.Radius - 1, mark.Y - mark.Radius - 1,
+                              2 * mark.Radius + 3, 2 * mark.Radius + 3};
+        }
+    }
+
+    // The names beside the marks on a black backing, as the top view's labels, where they
+    // overlap nothing taken and stay on the chart's part of the surface: right of the mark,
+    // else left, below or above it.
     const TBox area{0, 0, std::max<int64_t>(0, int64_t{s.SurfaceWidth} - s.Touch.RightInset),
                     2 * cy};
-    std::array<TBox, SkyBodyCount> placed{};
-    size_t count = 0;
-    canvas.SetBrushStyle(TBrushStyle::bsClear);
+    const int64_t m = TextBackingMargin;
     for (const TSkyBody body : SkyBodies) {
         const TSkyMark& mark = s.Sky.Marks[static_cast<size_t>(body)];
         if (!mark.Shown) continue;
         const std::string_view name = SkyBodyName(body);
         const int64_t w = canvas.TextWidth(name);
-        const int64_t gap = mark.Radius + 3;
+        const int64_t gap = mark.Radius + 3 + m;
         const TBox tries[] = {{mark.X + gap, mark.Y - th / 2, w, th},
                               {mark.X - gap - w, mark.Y - th / 2, w, th},
                               {mark.X - w / 2, mark.Y + gap, w, th},
                               {mark.X - w / 2, mark.Y - gap - th, w, th}};
-        for (const TBox& b : tries) {
+        for (const TBox& t : tries) {
+            // The name with its backing.
+            const TBox b{t.X - m, t.Y - m, t.W + 2 * m, t.H + 2 * m};
             const bool inside = b.X >= area.X && b.Y >= area.Y && b.X + b.W <= area.W &&
                                 b.Y + b.H <= area.H;
             bool free = inside;
-            for (size_t k = 0; k < count && free; ++k) free = !Overlaps(b, placed[k]);
+            for (size_t k = 0; k < count && free; ++k) free = !Overlaps(b, taken[k]);
             if (!free) continue;
-            placed[count++] = b;
+            taken[count++] = b;
+            PaintTextBacking(canvas, t.X, t.Y, t.W);
+            canvas.SetBrushStyle(TBrushStyle::bsClear);
             const TColor c = ColourOf(s, body);
             canvas.SetFontColor(IsDark(c) ? clWhite : c);
-            canvas.TextOut(b.X, b.Y, name);
+            canvas.TextOut(t.X, t.Y, name);
             break;
         }
     }

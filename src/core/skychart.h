@@ -29,8 +29,9 @@ struct TSkyMark {
     int64_t Radius = 0;
 };
 
-// The chart's place on a surface of this size, keeping clear of the status line (when
-// shown), of the page's controls and leaving room for the letters of the directions.
+// The chart's place on a surface of this size, keeping clear of the status line as the frame
+// has laid it out (LayOutStatus), of the page's controls and leaving room for the letters of
+// the directions.
 TSkyChart SkyChartOf(const TState& s, const TCanvas& canvas);
 // The surface point of an altitude and azimuth on the chart (below the horizon it lies
 // outside the rim).

@@ -114,15 +114,21 @@ double NextLunarPhase(double jdUt, double angle) {
     return t;
 }
 
-TMoonPhase MoonPhase(double jdUt) {
-    TMoonPhase p;
+double MoonLitFraction(double jdUt) {
     const TGeocentric sun = Geocentric(TSkyBody::Sun, jdUt);
     const TGeocentric moon = Geocentric(TSkyBody::Moon, jdUt);
     const double psi = Elongation(TSkyBody::Moon, jdUt).Degrees;
     // The phase angle at the Moon from the elongation and the distances (Meeus eq. 48.3).
     const double i =
         Atan2D(sun.DistanceAu * SinD(psi), moon.DistanceAu - sun.DistanceAu * CosD(psi));
-    p.LitFraction = (1.0 + CosD(i)) / 2.0;
+    return (1.0 + CosD(i)) / 2.0;
+}
+
+TMoonPhase MoonPhase(double jdUt) {
+    TMoonPhase p;
+    const TGeocentric sun = Geocentric(TSkyBody::Sun, jdUt);
+    const TGeocentric moon = Geocentric(TSkyBody::Moon, jdUt);
+    p.LitFraction = MoonLitFraction(jdUt);
     const double elongation = Wrap360(moon.Longitude - sun.Longitude);
     p.Name = PhaseName(elongation);
     double lastNew = SolvePhase(jdUt - elongation / SynodicRate, 0.0);

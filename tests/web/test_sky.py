@@ -151,6 +151,8 @@ class Sky(unittest.TestCase):
             self.tap_on('#nabidka [data-command="place-entry"]')
             self.wait_for(lambda: self.driver.execute_script(
                 "return !!document.getElementById('misto-poloha')"), "the position button")
+            self.assertEqual(self.driver.execute_script(
+                "return document.getElementById('misto-poloha').textContent"), "Moje poloha")
             self.tap_on("#misto-poloha")
             self.message_is(REFUSED)
             self.assertFalse(self.driver.execute_script(
