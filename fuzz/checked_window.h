@@ -23,8 +23,21 @@
 #include "replay.h"
 #include "state.h"
 
+// How the platform measures text: the page gives a box alone; the desktop also the pen's
+// advance and the box of the ink (qtcanvas.cpp), so its status line is drawn in parts.
+inline bool DesktopText = false;
+
 inline TTextExtent Measure(std::string_view text) {
-    return TTextExtent{-1, -2, static_cast<int32_t>(6 * std::min<size_t>(text.size(), 1000)), 14};
+    const auto width = static_cast<int32_t>(6 * std::min<size_t>(text.size(), 1000));
+    TTextExtent e{-1, -2, width, 14};
+    if (DesktopText) {
+        e.Advance = width * 64;
+        e.InkLeft = 0;
+        e.InkTop = -1;
+        e.InkRight = width - 1;
+        e.InkBottom = 12;
+    }
+    return e;
 }
 
 // The simulated window of the core's tests, checking every paint the presenter asks for. One
@@ -44,7 +57,7 @@ public:
         surfaceKnown = false;
         spare.Clear();
         canvas.reset();
-        rectsAhead = false;
+        SetDesktop(false);
         SimulatedWindow::Restart(20260101, TTime{} + std::chrono::hours(240));
     }
 
@@ -68,12 +81,43 @@ public:
         }
     }
 
+    // The platform: the desktop, or the page.
+    void SetDesktop(bool desktop) {
+        rectsAhead = desktop;
+        DesktopText = desktop;
+    }
+
     // The tick's timer fires, if armed; `op` names the event in a report.
     void FireTick(uint8_t op) {
         const uint64_t before = paints;
-        if (!Tick()) return;
+        ticking = true;
+        const bool fired = Tick();
+        ticking = false;
+        if (!fired) return;
         Check(s(), false, op);
         if (paints == before) SkippedTick();
+    }
+
+    // The timer the host keeps is the presenter's: armed when it is, due when it is (to the
+    // millisecond the request rounds up to).
+    NO_FUZZER_COVERAGE void CheckBooks() const {
+        if (tickActive != presenter.TickArmed()) Fail("the host's tick is not the presenter's", {});
+        const TTime due = presenter.TickDue();
+        if (tickActive && (tickAt < due || tickAt >= due + std::chrono::milliseconds(1))) {
+            Fail("the host's tick is not due when the presenter's is", {});
+        }
+        if ((presenter.ShownKey() == nullptr) != (presenter.Shown() == nullptr)) {
+            Fail("a frame shown without its key", {});
+        }
+    }
+
+    // The frame painted straight from a copy of the state onto a backend with the canvas's
+    // own text measures: drawable, however differently its text is laid out.
+    NO_FUZZER_COVERAGE void PaintBare() {
+        if (presenter.Shown() == nullptr) return;
+        bareState = s();
+        BareCanvas plain;
+        PaintFrame(plain, bareState, now);
     }
 
     // What the surface showed is gone; the next paint has to paint it whole.
@@ -104,16 +148,28 @@ protected:
         } else if (!damage.Everything) {
             Fail("first frame not painted whole", {});
         }
-        // Replayed as the platform replays it, through the clipping canvas: one of the surface's
-        // size, kept while the size stays, so its buffers keep their memory.
+        // Replayed as the platform replays it, through the clipping canvas: the desktop each
+        // rectangle clipped on its own, the page every entry once. One canvas of the surface's
+        // size, kept while the size and the platform stay, so its buffers keep their memory.
         const int32_t width = std::max(st.SurfaceWidth, 0);
         const int32_t height = std::max(st.SurfaceHeight, 0);
-        if (!canvas || canvasWidth != width || canvasHeight != height) {
-            canvas.emplace(width, height);
+        if (!canvas || canvasWidth != width || canvasHeight != height ||
+            canvasCuts != rectsAhead) {
+            canvas.emplace(width, height, rectsAhead);
             canvasWidth = width;
             canvasHeight = height;
+            canvasCuts = rectsAhead;
         }
-        ReplayDamage(*canvas, list, damage);
+        if (rectsAhead) {
+            ReplayDamage(*canvas, list, damage);
+        } else {
+            ReplayDamageOnce(*canvas, list, damage);
+        }
+        // A paint the input asked for also goes to a backend that clips nothing itself.
+        if (!ticking) {
+            BareCanvas plain;
+            ReplayDamage(plain, list, damage);
+        }
         surface = list;  // what the surface shows now
         surfaceKnown = true;
         if (presenter.FramesPainted() != paints) Fail("paints miscounted", {});
@@ -139,4 +195,7 @@ private:
     std::optional<SurfaceCanvas> canvas;
     int32_t canvasWidth = 0;
     int32_t canvasHeight = 0;
+    bool canvasCuts = false;
+    bool ticking = false;  // the paint under way is a tick's
+    TState bareState;      // what PaintBare paints
 };

@@ -187,11 +187,19 @@ private:
     std::vector<const int64_t*> discs_;
 };
 
+// Red, green and blue in the low three bytes, nothing above.
+inline void IsColour(TColor c) {
+    if ((c >> 24) != 0) Fail("a colour with bits above blue", std::to_string(c));
+}
+
 // The backend of a platform, as the clipping canvas drives it when a paint replays the frame:
 // what it is handed must lie on the surface (within the clipping margin) and be drawable.
 class SurfaceCanvas final : public TClippingCanvas {
 public:
-    SurfaceCanvas(int32_t width, int32_t height) : TClippingCanvas(width, height) {}
+    // `cutLines` as the desktop's canvas, which leaves out the segments far from a clip.
+    SurfaceCanvas(int32_t width, int32_t height, bool cutLines) : TClippingCanvas(width, height) {
+        if (cutLines) CutLinesAtClip();
+    }
     ~SurfaceCanvas() override { FlushLines(); }
     int32_t ScreenWidth() const override { return 0; }
     int32_t ScreenHeight() const override { return 0; }
@@ -228,11 +236,6 @@ protected:
     void EmitUnclip() override {}
 
 private:
-    // Red, green and blue in the low three bytes, nothing above.
-    static void IsColour(TColor c) {
-        if ((c >> 24) != 0) Fail("a colour with bits above blue", std::to_string(c));
-    }
-
     // Whole pixels of the clipping rectangle: a point rounds by at most one.
     NO_FUZZER_COVERAGE void OnSurface(double x, double y, const char* what) const {
         const TClipRect& c = Clip();
@@ -242,17 +245,48 @@ private:
     }
 };
 
-NO_FUZZER_COVERAGE inline void CheckMessage(const TState& s) {
+// Text that shows numbers shows none that is no number.
+NO_FUZZER_COVERAGE inline void CheckNumbers(std::string_view text) {
     // Into the same buffer every time: this runs after every event.
     static std::string lower;
-    lower = s.Info.FInfoText;
+    lower = text;
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     if (lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos) {
-        Fail("a message shows a number that is none:", s.Info.FInfoText);
+        Fail("a number that is none:", std::string(text));
     }
 }
+
+// A backend with none of the clipping canvas's care, as the canvas's defaults make it: nothing
+// clipped, text measured at six by thirteen pixels a character, no advances. What it is handed
+// must be drawable all the same: colours of red, green and blue, text of UTF-8 in one line.
+class BareCanvas final : public TCanvas {
+public:
+    void SetPenColor(TColor c) override { IsColour(c); }
+    void SetBrushColor(TColor c) override { IsColour(c); }
+    void SetBrushStyle(TBrushStyle) override {}
+    void SetFontColor(TColor c) override { IsColour(c); }
+    void MoveTo(int64_t, int64_t) override {}
+    void LineTo(int64_t, int64_t) override { ++drawn; }
+    void Rectangle(int64_t, int64_t, int64_t, int64_t) override { ++drawn; }
+    void Ellipse(int64_t, int64_t, int64_t, int64_t) override { ++drawn; }
+    void Pie(int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t) override {
+        ++drawn;
+    }
+    NO_FUZZER_COVERAGE void TextOut(int64_t, int64_t, std::string_view text) override {
+        if (!IsValidUtf8(text) || text.find(InfoLineBreak) != std::string_view::npos) {
+            Fail("text no backend can draw", std::string(text));
+        }
+        ++drawn;
+    }
+    int32_t ScreenWidth() const override { return 0; }
+    int32_t ScreenHeight() const override { return 0; }
+
+    size_t drawn = 0;
+};
+
+NO_FUZZER_COVERAGE inline void CheckMessage(const TState& s) { CheckNumbers(s.Info.FInfoText); }
 
 NO_FUZZER_COVERAGE inline void Check(const TState& s, bool afterPaint, uint8_t op) {
     const std::string v = StateViolation(s, afterPaint);

@@ -40,12 +40,17 @@
 //  26  before the first paint: the choices kept from an earlier run, or the defaults (bit 7):
 //      1 byte, then with bit 6 the four values of the text the platform keeps (4), else that
 //      byte's low six bits as a length and that many characters of a choices text (1+n)
+//  27  the sky table of the command line and the page's address: a time zone, a date as for
+//      the start (1+n) and a place as for the place entry, without its end (1+n)
+//  28  the page's tests read the probe           29  a click on a body where the frame
+//      shows it, waited out so it acts: which, and whether a double click (1+1)
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,8 +62,11 @@
 #include "keyboard.h"
 #include "pagecommands.h"
 #include "places.h"
+#include "probe.h"
 #include "presenter.h"
 #include "reader.h"
+#include "sky.h"
+#include "skyview.h"
 #include "state.h"
 #include "touch.h"
 
@@ -92,6 +100,9 @@ enum Event : uint8_t {
     kPlaceEntry,
     kStartDate,
     kChoices,
+    kSkyTable,
+    kProbe,
+    kClickBody,
     kEventCount
 };
 
@@ -183,6 +194,61 @@ std::string TakeText(Reader& in, size_t length, std::string_view alphabet) {
     return text;
 }
 
+// A place as a user types it: a town of the table by its index (bit 7 of the first byte), or a
+// length and that many characters of a place.
+std::string TakePlace(Reader& in) {
+    const auto length = in.Take<uint8_t>();
+    if (length & 0x80) {
+        const auto towns = Towns();
+        return std::string(towns[in.Take<uint8_t>() % towns.size()].Name);
+    }
+    std::string text;
+    for (size_t i = 0; i < length % 32u; ++i) {
+        const char32_t c = PlaceCharacters[in.Take<uint8_t>() % PlaceCharacters.size()];
+        // These characters all lie below U+0800.
+        if (c < 0x80) {
+            text.push_back(static_cast<char>(c));
+        } else {
+            text.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return text;
+}
+
+// Time zones a machine may be in: UTC, Central Europe in winter, India, Nepal, Chatham Islands
+// in summer, Baker Island.
+int32_t Utc(double) { return 0; }
+int32_t Cet(double) { return 3600; }
+int32_t India(double) { return 19800; }
+int32_t Nepal(double) { return 20700; }
+int32_t Chatham(double) { return 49500; }
+int32_t Baker(double) { return -43200; }
+constexpr TUtcOffset Zones[] = {Utc, Cet, India, Nepal, Chatham, Baker};
+
+// Where the frame shows a body: in the sky view the mark of a body of the sky, else a planet
+// or a moon where it is projected. False where it is not shown or lies beyond the mouse's reach.
+bool BodyOnSurface(const TState& s, uint8_t which, int32_t& x, int32_t& y) {
+    int64_t px = 0, py = 0;
+    if (s.Sky.On) {
+        const TSkyMark& m = s.Sky.Marks[which % s.Sky.Marks.size()];
+        if (!m.Shown) return false;
+        px = m.X;
+        py = m.Y;
+    } else {
+        const size_t i = which % (PlanetCount + MoonCount);
+        const TProjected& at =
+            i < PlanetCount ? s.Planets[i].Projected : s.Moons[i - PlanetCount].Projected;
+        px = AddSaturated(s.View.OriginX, at.X);
+        py = AddSaturated(s.View.OriginY, at.Y);
+    }
+    constexpr int64_t Most = std::numeric_limits<int32_t>::max();
+    if (px < -Most || px > Most || py < -Most || py > Most) return false;
+    x = static_cast<int32_t>(px);
+    y = static_cast<int32_t>(py);
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -256,6 +322,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case kExpose:
                 w.PaintPending();
                 w.Paint(SimulatedWindow::TPaintAsked::Expose);
+                w.PaintBare();
                 break;
             case kPictureSaved: {
                 const bool saved = (in.Take<uint8_t>() & 1) == 0;
@@ -303,7 +370,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 TwoFingers(p, in, w.now);
                 break;
             case kPlatform:
-                w.rectsAhead = in.Take<uint8_t>() & 1;
+                w.SetDesktop(in.Take<uint8_t>() & 1);
                 break;
             case kPageCommands: {
                 const std::string json = CommandsJson(w.s());
@@ -351,10 +418,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
                 break;
             }
+            case kSkyTable: {
+                const TUtcOffset zone = Zones[in.Take<uint8_t>() % std::size(Zones)];
+                const std::string date = TakeText(in, in.Take<uint8_t>() % 32,
+                                                  {DateCharacters, std::size(DateCharacters) - 1});
+                const std::string place = TakePlace(in);
+                const TSkyTableAnswer table = SkyTableFor(date, place, w.s().Date.NowJd(), zone, ",");
+                if (table.Text.empty() || table.Text.back() != '\n' || !IsValidUtf8(table.Text)) {
+                    Fail("a sky table that is not lines of UTF-8", table.Text);
+                }
+                CheckNumbers(table.Text);
+                break;
+            }
+            case kProbe: {
+                const std::string probe = ProbeJson(p);
+                if (probe.empty() || !IsValidUtf8(probe)) Fail("a probe that is not UTF-8", probe);
+                break;
+            }
+            case kClickBody: {
+                const auto which = in.Take<uint8_t>();
+                const bool twice = in.Take<uint8_t>() & 1;
+                int32_t x = 0, y = 0;
+                if (!BodyOnSurface(w.s(), which, x, y)) break;
+                p.MousePress(TMouseButton::mbLeft, x, y, w.now);
+                p.MouseRelease(TMouseButton::mbLeft, x, y, w.now);
+                if (twice) {
+                    p.MouseDoubleClick(TMouseButton::mbLeft, x, y, w.now);
+                    p.MouseRelease(TMouseButton::mbLeft, x, y, w.now);
+                }
+                w.Advance(p.Options().DoubleClickInterval + std::chrono::milliseconds(1));
+                break;
+            }
             default:
                 break;
         }
         Check(w.s(), false, op);
+        w.CheckBooks();
     }
     // A repaint asked for during a paint (the first one posts the about text) comes next.
     for (int i = 0; i < 3 && w.paintPending; ++i) w.PaintPending();
