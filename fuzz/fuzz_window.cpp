@@ -17,11 +17,15 @@
 //  11  wait past the double-click interval, then the event loop's pending work
 //  12  date entry: d, then a length and that many bytes, each typed as a character of a
 //      date, then 0 Enter, 1 Backspace and Enter, 2 Esc (1+1+n+1)
+//  13  the entry of the menu that is open, by its place among all its entries (1)
+//  14  place entry: g, then a length and that many bytes, each typed as a character of a
+//      place, then the end as for a date (1+1+n+1)
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
@@ -44,6 +48,7 @@
 #include "invariants.h"
 #include "keyboard.h"
 #include "reader.h"
+#include "window_input.h"
 
 namespace {
 
@@ -61,92 +66,10 @@ enum Event : uint8_t {
     kMinimise,
     kWait,
     kDateEntry,
+    kMenuChoice,
+    kPlaceEntry,
     kEventCount
 };
-
-// Every key the program knows, and a few it does not.
-constexpr int Keys[] = {
-    Qt::Key_Escape,   Qt::Key_Space,  Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
-    Qt::Key_End,      Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F1,       Qt::Key_F11,
-    Qt::Key_C,        Qt::Key_S,      Qt::Key_A,      Qt::Key_E,        Qt::Key_H,
-    Qt::Key_J,        Qt::Key_L,      Qt::Key_M,      Qt::Key_N,        Qt::Key_P,
-    Qt::Key_U,        Qt::Key_V,      Qt::Key_X,      Qt::Key_Z,        Qt::Key_F,
-    Qt::Key_I,        Qt::Key_T,      Qt::Key_D,      Qt::Key_0,        Qt::Key_1,
-    Qt::Key_2,        Qt::Key_3,      Qt::Key_4,      Qt::Key_5,        Qt::Key_6,
-    Qt::Key_7,        Qt::Key_8,      Qt::Key_9,      Qt::Key_Plus,     Qt::Key_Minus,
-    Qt::Key_Period,   Qt::Key_Colon,  Qt::Key_Return, Qt::Key_Enter,    Qt::Key_Backspace,
-    Qt::Key_Question, Qt::Key_Tab,    Qt::Key_F2,     Qt::Key_unknown,
-};
-
-// The text a key types: letters, digits and the keys with a character of their own type
-// that; the byte's own character otherwise.
-QString TextOf(int key, uint8_t byte) {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return QString(QChar(key - Qt::Key_A + 'a'));
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return QString(QChar(key));
-    switch (key) {
-        case Qt::Key_Space:
-            return QStringLiteral(" ");
-        case Qt::Key_Escape:
-            return QString(QChar(27));
-        case Qt::Key_Plus:
-            return QStringLiteral("+");
-        case Qt::Key_Minus:
-            return QStringLiteral("-");
-        case Qt::Key_Period:
-            return QStringLiteral(".");
-        case Qt::Key_Colon:
-            return QStringLiteral(":");
-        case Qt::Key_Question:
-            return QStringLiteral("?");
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return QStringLiteral("\r");
-        case Qt::Key_Backspace:
-            return QString(QChar(8));
-        default:
-            return QString(QChar(byte));
-    }
-}
-
-// What a date is typed with, and the keys that type it.
-constexpr char DateCharacters[] = "0123456789. :-T";
-
-int DateKey(char c) {
-    switch (c) {
-        case '.':
-            return Qt::Key_Period;
-        case ' ':
-            return Qt::Key_Space;
-        case ':':
-            return Qt::Key_Colon;
-        case '-':
-            return Qt::Key_Minus;
-        case 'T':
-            return Qt::Key_T;
-        default:
-            return Qt::Key_0 + (c - '0');
-    }
-}
-
-void SendKey(QWidget& w, int key, Qt::KeyboardModifiers m, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, m, text);
-    QCoreApplication::sendEvent(&w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, m, text);
-    QCoreApplication::sendEvent(&w, &release);
-}
-
-Qt::MouseButton ButtonOf(uint8_t b) {
-    switch (b % 4) {
-        case 0:
-            return Qt::LeftButton;
-        case 1:
-            return Qt::RightButton;
-        case 2:
-            return Qt::MiddleButton;
-        default:
-            return Qt::BackButton;
-    }
-}
 
 [[noreturn]] void Fail(const std::string& what) {
     std::fprintf(stderr, "invariant broken: %s\n", what.c_str());
@@ -324,17 +247,33 @@ void RunEvents(const uint8_t* data, size_t size) {
                         DateCharacters[in.Take<uint8_t>() % (std::size(DateCharacters) - 1)];
                     SendKey(w, DateKey(c), Qt::NoModifier, QString(QChar(c)));
                 }
-                switch (in.Take<uint8_t>() % 3) {
-                    case 1:
-                        SendKey(w, Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
-                        [[fallthrough]];
-                    case 0:
-                        SendKey(w, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-                        break;
-                    default:
-                        SendKey(w, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
-                        break;
+                EndEntry(w, in.Take<uint8_t>());
+                break;
+            }
+            case kMenuChoice: {
+                // As a user chooses: an entry of the menu on the screen, if it can be chosen.
+                const auto choice = in.Take<uint8_t>();
+                QMenu* menu = nullptr;
+                for (QMenu* m : w.findChildren<QMenu*>()) {
+                    if (m->isVisible() && m->parent() == &w) menu = m;
                 }
+                if (menu == nullptr) break;
+                std::vector<QAction*> entries;
+                AddEntries(*menu, entries);
+                if (entries.empty()) break;
+                QAction* entry = entries[choice % entries.size()];
+                menu->hide();
+                if (entry->isEnabled()) entry->trigger();
+                break;
+            }
+            case kPlaceEntry: {
+                SendKey(w, Qt::Key_G, Qt::NoModifier, QStringLiteral("g"));
+                const auto length = in.Take<uint8_t>() % 32;
+                for (int i = 0; i < length; ++i) {
+                    const QChar c = PlaceCharacters[in.Take<uint8_t>() % PlaceCharacters.size()];
+                    SendKey(w, PlaceKey(c), Qt::NoModifier, QString(c));
+                }
+                EndEntry(w, in.Take<uint8_t>());
                 break;
             }
             default:

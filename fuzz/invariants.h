@@ -117,7 +117,9 @@ NO_FUZZER_COVERAGE inline std::string DamageViolation(const TDisplayList& shown,
             return "damage rectangle empty or off the surface";
         }
     }
-    std::vector<TPixelRect> boxes;
+    // Kept from call to call: this runs at every paint.
+    static thread_local std::vector<TPixelRect> boxes;
+    boxes.clear();
     if (damage.Scrolls()) {
         // The surface moved: only the origin may have, by exactly the move; what came into
         // view is repainted, and every entry not repainted is one of the shown list, moved.

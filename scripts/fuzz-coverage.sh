@@ -75,12 +75,14 @@ for target in "${targets[@]}"; do
 done
 llvm-profdata merge -sparse "${profiles[@]}" -o "$cov/both.profdata"
 
-# Line coverage per file of src/core: FILE and its percentage of lines.
+# Line coverage per file of src/core: FILE and its percentage of lines. llvm-cov names a file
+# by its path as compiled, relative to the build or shortened to what the files share, so the
+# files are picked and named by what follows src/core/.
 lines() {
     local profile=$1
     shift
-    llvm-cov report "$@" -instr-profile="$profile" "$root/src/core" |
-        awk -v root="$root/src/core/" 'NF >= 13 && $1 != "Filename" {sub(root, "", $1); print $1, $10}'
+    llvm-cov report "$@" -instr-profile="$profile" |
+        awk 'NF >= 13 && $1 ~ /(^|\/)src\/core\// {sub(/.*src\/core\//, "", $1); print $1, $10}'
 }
 lines "$cov/fuzz_events.profdata" "$cov/fuzz/fuzz_events" >"$cov/events.lines"
 lines "$cov/fuzz_window.profdata" "$cov/fuzz/fuzz_window" >"$cov/window.lines"

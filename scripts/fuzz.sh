@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs the fuzzers for a bounded time each: scripts/fuzz.sh [seconds, default 60] [target]
 #   fuzz_events  the core: event sequences through the key mapping and the frame loop, every
-#                frame recorded and checked
+#                paint checked where a platform makes it
 #   fuzz_window  the real window on Qt's offscreen platform, painting into an image
-# Without a target both run, one after the other. FUZZ_SECONDS sets the time when no argument
-# does. Builds with clang in build/fuzz (the fuzz preset); works on a copy of the seed corpora,
-# so the committed ones never grow. Exits non-zero on a crash, a sanitizer report, a hang or a
-# broken invariant; the input that did it is left in build/fuzz/artifacts/.
+# Without a target both run, at the same time (one a core). FUZZ_SECONDS sets the time when no
+# argument does. Builds with clang in build/fuzz (the fuzz preset); works on a copy of the seed
+# corpora, so the committed ones never grow. Exits non-zero on a crash, a sanitizer report, a
+# hang or a broken invariant; the input that did it is left in build/fuzz/artifacts/, and the
+# fuzzer's log is printed.
 set -euo pipefail
 
 seconds="${1:-${FUZZ_SECONDS:-60}}"
@@ -20,7 +21,12 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "${targets[@]}"
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
 mkdir -p "$build/artifacts"
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -38,5 +44,21 @@ for target in "${targets[@]}"; do
     extra=()
     [ "$target" = fuzz_events ] && extra=(-max_len=512)
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${extra[@]}" \
-        -artifact_prefix="$build/artifacts/" "$work/$target"
+        -artifact_prefix="$build/artifacts/" "$work/$target" >"$work/$target.log" 2>&1 &
+    pids+=($!)
 done
+
+status=0
+for i in "${!targets[@]}"; do
+    target=${targets[$i]}
+    if wait "${pids[$i]}"; then
+        grep -E '^#[0-9]+.*DONE|^stat::(number_of_executed_units|average_exec_per_sec)' \
+            "$work/$target.log" | sed "s/^/$target: /"
+    else
+        status=1
+        echo "fuzz.sh: $target failed; its log:" >&2
+        grep -vE '^#[0-9]+ +(NEW|REDUCE|pulse)' "$work/$target.log" | tail -n 60 >&2
+    fi
+done
+pids=()
+exit "$status"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Everything CI checks: the tests in a normal build and under ASan + UBSan (with
 # LeakSanitizer), the web build's tests under node and in headless Chromium, then a bounded
-# fuzz run of the core and of the window, and last the Debian package, installed, run and purged
-# on this machine.
+# fuzz run of the core and of the window (both at once), and last the Debian package, installed,
+# run and purged on this machine.
 # FUZZ_SECONDS sets each fuzz run's length (default 60; 0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -92,6 +92,13 @@ void MergeRects(std::vector<TPixelRect>& rects, size_t maxRects) {
 
 bool RectsCover(std::span<const TPixelRect> rects, const TPixelRect& box) {
     if (box.Empty()) return true;
+    // Mostly one rectangle holds the box: no cells to cut.
+    for (const TPixelRect& r : rects) {
+        if (r.Left <= box.Left && r.Right >= box.Right && r.Top <= box.Top &&
+            r.Bottom >= box.Bottom) {
+            return true;
+        }
+    }
     // The edges of the rectangles cut the box into cells; each cell is covered or not as a
     // whole.
     std::vector<int32_t> xs{box.Left, box.Right};

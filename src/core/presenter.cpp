@@ -364,10 +364,13 @@ TPaintJob TPresenter::Paint(TTime now, std::span<const TPixelRect> region) {
     const int32_t height = std::max(s_.SurfaceHeight, 0);
     const TPixelRect surface{0, 0, width, height};
     const bool whole = RectsCover(region, surface);
+    // A whole paint whose frame was not recorded for it (an expose, a paint that waited)
+    // records the frame anew, unless its key says it would come out as shown.
+    const bool stale = whole && !recordedForPaint_ &&
+                       (recordDue_ || !options_.SkipSameFrame || !(KeyOf(now) == shownKey_));
     if (first || !hasShown_ || shown_->Basis.Width != width || shown_->Basis.Height != height ||
-        (whole && !recordedForPaint_)) {
-        // Shown, resized, or a whole paint whose frame was not recorded for it: a fresh
-        // frame, painted whole.
+        stale) {
+        // Shown, resized, or stale: a fresh frame, painted whole.
         RecordFrame(*next_, s_, now, screenWidth_, screenHeight_, measure_,
                     hasShown_ ? shown_ : nullptr, &options_.ScaledMeasure);
         std::swap(shown_, next_);
