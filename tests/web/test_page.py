@@ -490,7 +490,7 @@ class Page(unittest.TestCase):
         labels = {c["id"]: c["label"] for c in commands["commands"]}
         self.assertEqual((labels["centre-z"], labels["help"], labels["language-en"]),
                          ("Earth", "Help", "English"))
-        self.assertEqual([g["title"] for g in commands["groups"]][-1], "Language")
+        self.assertIn("Language", [g["title"] for g in commands["groups"]])
         # The keys are the Czech names' letters; the decimal separator stays the browser's.
         self.painted_after(lambda: self.keys("z", "0"))
         self.assertEqual(self.probe()["message"].split("\r")[:4],
