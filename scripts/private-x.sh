@@ -7,10 +7,10 @@
 #   DISPLAY=$private_x_display program &
 #
 # private_x_start SIZE [LOG_DIR] starts a server with one screen of SIZE (WIDTHxHEIGHT, depth
-# 24, or WIDTHxHEIGHTxDEPTH), waits until it answers and its window manager runs, and sets
+# 24, or WIDTHxHEIGHTxDEPTH), waits until it answers and its window manager manages the screen, and sets
 # private_x_display (":N"), private_x_server (the Xvfb process) and private_x_wm (openbox).
-# It returns 1, with the reason (the end of Xvfb's log if kept) in private_x_error, when the server does not come up. The logs
-# of Xvfb and openbox go to LOG_DIR when given (xvfb-N.log, openbox-N.log), else nowhere.
+# It returns 1, with the reason (the end of Xvfb's or openbox's log if kept) in private_x_error,
+# when the server or its window manager does not come up. The logs of Xvfb and openbox go to LOG_DIR when given (xvfb-N.log, openbox-N.log), else nowhere.
 # It may be called again for more servers; DISPLAY is left to the caller.
 #
 # private_x_stop stops every server started so far. It also runs on exit, after whatever
@@ -63,13 +63,21 @@ private_x_start() {
     DISPLAY=$private_x_display openbox --sm-disable >"$wm_log" 2>&1 &
     private_x_wm=$!
     private_x_pids+=("$private_x_wm")
-    # Windows mapped before openbox manages the screen would stay undecorated and unfocused.
-    for _ in $(seq 100); do
+    # Windows mapped before openbox manages the screen would stay undecorated, unfocused and
+    # unmaximised, and Alt+F4 would do nothing: wait for it, on a loaded machine for long (its
+    # first start may build the font cache).
+    for i in $(seq 600); do
         DISPLAY=$private_x_display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
-            grep -q 'window id' && break
+            grep -q 'window id' && return 0
+        if ! kill -0 "$private_x_wm" 2>/dev/null; then
+            private_x_error="openbox on $private_x_display ended at its start"
+            [ -s "$wm_log" ] && private_x_error+=": $(tail -n 3 "$wm_log" | tr '\n' ' ')"
+            return 1
+        fi
         sleep 0.05
     done
-    return 0
+    private_x_error="openbox on $private_x_display did not manage the screen in 30 s"
+    return 1
 }
 
 private_x_stop() {

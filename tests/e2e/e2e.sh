@@ -121,15 +121,25 @@ log_lines() { wc -l <"$work/orbitrax.log"; }
 at_least() { [ "$1" -ge "$2" ]; }
 none() { [ "$1" -eq 0 ]; }
 
-# The first paint maximises the window; its geometry settles shortly after.
+# The first paint maximises the window; its geometry settles shortly after (later on a loaded
+# machine: the checks below need the final geometry, so wait for it up to 10 s).
 sleep_until 1
 # The client area on the screen (xdotool counts the frame twice under a reparenting manager).
-geometry=$(xwininfo -id "$wid")
-X=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$geometry")
-Y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$geometry")
-WIDTH=$(awk '/Width:/ { print $NF }' <<<"$geometry")
-HEIGHT=$(awk '/Height:/ { print $NF }' <<<"$geometry")
-echo "e2e: window $WIDTH x $HEIGHT at ($X, $Y)"
+read_geometry() {
+    local geometry
+    geometry=$(xwininfo -id "$wid")
+    X=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$geometry")
+    Y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$geometry")
+    WIDTH=$(awk '/Width:/ { print $NF }' <<<"$geometry")
+    HEIGHT=$(awk '/Height:/ { print $NF }' <<<"$geometry")
+}
+read_geometry
+for _ in $(seq 90); do
+    [ "$WIDTH" -ge 1500 ] && break
+    sleep 0.1
+    read_geometry
+done
+echo "e2e: window $WIDTH x $HEIGHT at ($X, $Y), $(since_start) s after it appeared"
 check "the window is maximised" at_least "$WIDTH" 1500
 cx=$((X + WIDTH / 2))
 cy=$((Y + HEIGHT / 2))
