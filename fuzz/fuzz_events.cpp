@@ -423,7 +423,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const std::string date = TakeText(in, in.Take<uint8_t>() % 32,
                                                   {DateCharacters, std::size(DateCharacters) - 1});
                 const std::string place = TakePlace(in);
-                const TSkyTableAnswer table = SkyTableFor(date, place, w.s().Date.NowJd(), zone, ",");
+                const TSkyTableAnswer table = SkyTableFor(date, place, w.s().Date.NowJd(), zone, ",", w.s().Language);
                 if (table.Text.empty() || table.Text.back() != '\n' || !IsValidUtf8(table.Text)) {
                     Fail("a sky table that is not lines of UTF-8", table.Text);
                 }

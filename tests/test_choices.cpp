@@ -188,7 +188,7 @@ TEST(Choices, AGivenPlaceWinsOverTheKeptOne) {
               std::vector<std::string>{ChoicesText({1, true, false, true, *ParsePlace("Tromsø")})});
     // The refusal waits for the first paint, as every message given before it.
     rig.presenter.Paint(T0, {});
-    EXPECT_EQ(rig.presenter.State().Info.FInfoText, BadPlaceText);
+    EXPECT_EQ(rig.presenter.State().Info.FInfoText, Tr(TLanguage::Czech, BadPlaceText));
 }
 
 }  // namespace

@@ -16,7 +16,10 @@
 #include "keyboard.h"
 #include "language.h"
 #include "presenter.h"
+#include "places.h"
 #include "presenter_host.h"
+#include "sky.h"
+#include "skyview.h"
 #include "state.h"
 #include "status.h"
 
@@ -235,6 +238,56 @@ TEST(Language, FactsAndMessagesInEachLanguage) {
         for (const char32_t k : c.keys) FormKeyPress(s, k, T0);
         EXPECT_EQ(s.Info.FInfoText, c.want);
     }
+}
+
+// The sky speaks each language too: the table, the facts, the compass, the places' names, and
+// a town is found by its name in any of them.
+TEST(Language, TheSkyInEachLanguage) {
+    const double jd = 2459205.21806;  // 2020-12-21 17:14 UT
+    const TPlace praha = DefaultPlace();
+    const std::string en = SkyTable(jd, praha, ZeroUtcOffset, ".", L::English);
+    EXPECT_EQ(en.substr(0, en.find(',')), "Sky – Prague (50.0875° N");
+    EXPECT_NE(en.find("\nbody\taltitude\tazimuth\trise\tculmination\tset\telongation\t"
+                      "visibility\nSun\t"),
+              std::string::npos);
+    const std::string sk = SkyTable(jd, praha, ZeroUtcOffset, ",", L::Slovak);
+    EXPECT_EQ(sk.substr(0, sk.find(')') + 1), "Obloha – Praha (50,0875° s. š., 14,4214° v. d.)");
+    EXPECT_NE(sk.find("\nSlnko\t"), std::string::npos);
+
+    const std::string facts = SkyFacts(TSkyBody::Moon, jd, praha, ZeroUtcOffset, ".", L::English);
+    EXPECT_TRUE(std::regex_search(facts, std::regex("^Moon – Prague, .*\rAltitude: -?[0-9.]+°, "
+                                                    "azimuth: [0-9.]+° \\((N|NE|E|SE|S|SW|W|NW)\\)\r")))
+        << facts;
+    EXPECT_TRUE(std::regex_search(facts, std::regex("\rPhase: (new moon|waxing crescent|first "
+                                                    "quarter|waxing gibbous|full moon|waning "
+                                                    "gibbous|last quarter|waning crescent), ")))
+        << facts;
+    EXPECT_EQ(facts.find_first_of("ěščřžýáíéůú"), std::string::npos) << facts;
+
+    EXPECT_EQ(CompassPoint(0.0, L::English), "N");
+    EXPECT_EQ(CompassPoint(90.0, L::English), "E");
+    EXPECT_EQ(CompassPoint(0.0, L::Slovak), "S");
+    EXPECT_EQ(CompassPoint(180.0, L::Czech), "J");
+
+    const std::optional<TPlace> vienna = ParsePlace("Vienna");
+    ASSERT_TRUE(vienna);
+    EXPECT_EQ(vienna->Name, "Vídeň");
+    EXPECT_EQ(ParsePlace("viedeň"), vienna);
+    EXPECT_EQ(PlaceName(*vienna, L::Slovak), "Viedeň");
+    const std::optional<TPlace> brno = ParsePlace("-49.19, -16.61");
+    ASSERT_TRUE(brno);
+    EXPECT_EQ(PlaceName(*brno, L::English), "49.19° S, 16.61° W");
+    EXPECT_EQ(PlaceName(*brno, L::Czech), brno->Name);
+
+    TState s;
+    std::mt19937 random(7);
+    FormCreate(s, random);
+    FormResize(s, 800, 600);
+    s.Language = L::English;
+    FormKeyPress(s, U'g', T0);
+    EXPECT_EQ(s.Info.FInfoText, "Place: _");
+    EnterPlaceText(s, "Atlantis", T0);
+    EXPECT_NE(s.Info.FInfoText.find("\rUnknown place: give a town"), std::string::npos);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ struct TWorst {
         if (std::fabs(error) <= Error) return;
         Error = std::fabs(error);
         Where = std::string(row.Place) + " JD " + std::to_string(row.JdUt) + " " +
-                std::string(SkyBodyName(SkyBodies[static_cast<size_t>(row.Body)]));
+                std::string(SkyBodyName(SkyBodies[static_cast<size_t>(row.Body)], TLanguage::Czech));
     }
     void Check() const {
         std::printf("  %-34s %8.4f (bound %g) at %s\n", What, Error, Bound, Where.c_str());
@@ -88,7 +88,7 @@ TEST(Sky, RisingAndSettingAgreeWithTheOracle) {
         };
         auto compare = [&](const std::optional<double>& got, double want, const char* what) {
             SCOPED_TRACE(std::string(row.Place) + " " + std::to_string(row.JdUt) + " " +
-                         std::string(SkyBodyName(body)) + " " + what);
+                         std::string(SkyBodyName(body, TLanguage::Czech)) + " " + what);
             if (got && want != 0.0) {
                 worst.Add((*got - want) * 1440.0, row);
                 ++compared;
@@ -213,7 +213,7 @@ TEST(Sky, PlacesAreTownsOrCoordinates) {
 
 TEST(Sky, TheTableIsTabSeparatedWithTheLocalesSeparator) {
     const double jd = UtFromLocal(*ParseCivil("2020-12-21T17:14"), ZeroUtcOffset);
-    const std::string table = SkyTable(jd, DefaultPlace(), ZeroUtcOffset, ",");
+    const std::string table = SkyTable(jd, DefaultPlace(), ZeroUtcOffset, ",", TLanguage::Czech);
     EXPECT_EQ(table.substr(0, table.find('\n')),
               "Obloha – Praha (50,0875° s. š., 14,4214° v. d.), 21. 12. 2020 17:14 místního času");
     std::vector<std::string> lines;
@@ -229,7 +229,7 @@ TEST(Sky, TheTableIsTabSeparatedWithTheLocalesSeparator) {
         const std::string& line = lines[k + 2];
         SCOPED_TRACE(line);
         EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 7);
-        EXPECT_EQ(line.rfind(SkyBodyName(SkyBodies[k]), 0), 0u);
+        EXPECT_EQ(line.rfind(SkyBodyName(SkyBodies[k], TLanguage::Czech), 0), 0u);
         EXPECT_EQ(line.find('.'), std::string::npos);
     }
     // PyEphem's first oracle row, rounded: the Sun 19.8 below the horizon in the west-south-west,
@@ -238,7 +238,7 @@ TEST(Sky, TheTableIsTabSeparatedWithTheLocalesSeparator) {
     EXPECT_EQ(lines[3].rfind("Měsíc\t33,2\t184,8\t", 0), 0u);
     EXPECT_NE(lines[3].find("\t87,0\tvečer na západě"), std::string::npos);
     // A place given by its coordinates is named by them, with the table's separator.
-    const std::string free = SkyTable(jd, *ParsePlace("49.19,16.61"), ZeroUtcOffset, ".");
+    const std::string free = SkyTable(jd, *ParsePlace("49.19,16.61"), ZeroUtcOffset, ".", TLanguage::Czech);
     EXPECT_EQ(free.substr(0, free.find('\n')),
               "Obloha – 49.19° s. š., 16.61° v. d., 21. 12. 2020 17:14 místního času");
 }
@@ -253,7 +253,7 @@ TEST(Sky, TheSkyTableOfAMomentIsTheCommittedOne) {
 #include "sky_table.inc"
         ;
     const TSkyTableAnswer answer =
-        SkyTableFor("2020-12-21T17:14", "Brno", 0.0, PragueWinterOffset, ",");
+        SkyTableFor("2020-12-21T17:14", "Brno", 0.0, PragueWinterOffset, ",", TLanguage::Czech);
     EXPECT_TRUE(answer.Ok);
     EXPECT_EQ(answer.Text, expected);
 }
@@ -275,7 +275,7 @@ TEST(Sky, AnAzimuthJustWestOfNorthIsZero) {
         }
     }
     for (double s = -60.0; s <= 60.0; s += 6.0) {
-        const std::string table = SkyTable(best + s / 86400.0, tromso, ZeroUtcOffset, ".");
+        const std::string table = SkyTable(best + s / 86400.0, tromso, ZeroUtcOffset, ".", TLanguage::Czech);
         const size_t sun = table.find("Slunce\t");
         const std::string line = table.substr(sun, table.find('\n', sun) - sun);
         EXPECT_EQ(line.find("\t360.0\t"), std::string::npos) << line;

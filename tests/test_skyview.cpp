@@ -97,7 +97,7 @@ TEST(SkyView, OTogglesTheSkyAndStartsTheDateModeAtThePresent) {
     Type(s, U"o");
     EXPECT_FALSE(s.Sky.On);
     EXPECT_TRUE(s.Date.On);  // the moment stays; only the view changes
-    EXPECT_EQ(Message(s), TopViewText);
+    EXPECT_EQ(Message(s), Tr(TLanguage::Czech, TopViewText));
 
     // From a date already set, the sky is of that date; leaving the date mode leaves the sky.
     StartDateMode(s, JdFromCivil({2000, 1, 1, 12, 0}), T0);
@@ -279,9 +279,9 @@ TEST(SkyView, AClickOrZeroShowsTheFactsFromThePlace) {
 
     // "0" tells the followed body's facts; the Earth's first moon is the Moon.
     Type(s, U"m0");
-    EXPECT_EQ(Message(s), SkyFacts(TSkyBody::Mars, s.Date.MomentUt, DefaultPlace(), Cet, ","));
+    EXPECT_EQ(Message(s), SkyFacts(TSkyBody::Mars, s.Date.MomentUt, DefaultPlace(), Cet, ",", TLanguage::Czech));
     Type(s, U"z1");
-    EXPECT_EQ(Message(s), SkyFacts(TSkyBody::Moon, s.Date.MomentUt, DefaultPlace(), Cet, ","));
+    EXPECT_EQ(Message(s), SkyFacts(TSkyBody::Moon, s.Date.MomentUt, DefaultPlace(), Cet, ",", TLanguage::Czech));
     // No drag turns the chart, and a click on the empty sky does nothing.
     const double angle = s.View.ProjAngle;
     PressOnSurface(s, TMouseButton::mbLeft, 10, 10, TPress::Single);
@@ -297,7 +297,7 @@ TEST(SkyView, AClickOrZeroShowsTheFactsFromThePlace) {
 TEST(SkyView, TheFactsFromThePlace) {
     const double jd = JdFromCivil({2020, 12, 21, 17, 0});
     const TPlace praha = DefaultPlace();
-    const std::string mars = SkyFacts(TSkyBody::Mars, jd, praha, Cet, ",");
+    const std::string mars = SkyFacts(TSkyBody::Mars, jd, praha, Cet, ",", TLanguage::Czech);
     const THorizontal h = Horizontal(TSkyBody::Mars, jd, praha);
     const TRiseSet day = RiseTransitSet(TSkyBody::Mars, jd, praha, Cet);
     ASSERT_TRUE(day.Rise && day.Transit && day.Set);
@@ -321,7 +321,7 @@ TEST(SkyView, TheFactsFromThePlace) {
                         "Východ: " + hhmm(*day.Rise) + ", kulminace: " + hhmm(*day.Transit) +
                         ", západ: " + hhmm(*day.Set) + "\r"
                         "Elongace: " + degrees(e.Degrees) + " východně od Slunce\r"
-                        "Viditelnost: " + Visibility(TSkyBody::Mars, jd, praha, Cet) + "\r"
+                        "Viditelnost: " + Visibility(TSkyBody::Mars, jd, praha, Cet, TLanguage::Czech) + "\r"
                         "Vzdálenost od Země: " +
                         [&] {
                             char b[16];
@@ -349,7 +349,7 @@ TEST(SkyView, TheFactsFromThePlace) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.line);
         const std::string text =
-            SkyFacts(r.body, JdFromCivil(r.ut), r.body == TSkyBody::Sun ? tromso : praha, Cet, ",");
+            SkyFacts(r.body, JdFromCivil(r.ut), r.body == TSkyBody::Sun ? tromso : praha, Cet, ",", TLanguage::Czech);
         EXPECT_NE(text.find(r.line), std::string::npos) << text;
     }
 }
@@ -389,7 +389,7 @@ TEST(SkyView, ThePlaceEntry) {
         if (r.open) {
             // Refused: the text stays to be mended, and the message says why.
             EXPECT_FALSE(s.Sky.Entry.Text.empty());
-            EXPECT_NE(Message(s).find(BadPlaceText), std::string::npos);
+            EXPECT_NE(Message(s).find(Tr(TLanguage::Czech, BadPlaceText)), std::string::npos);
         } else {
             EXPECT_EQ(Message(s), r.message);
         }

@@ -48,7 +48,8 @@ constexpr TOptionHelp OptionsHelp[] = {
         "a viditelnost (sloupce oddělené tabulátorem), bez data teď")},
     {"--misto", N_("MÍSTO"), false,
      N_("místo pozorování: město (Praha, Brno, Bratislava, Londýn …)\n"
-        "nebo šířka a délka ve stupních (49.19,16.61); bez volby Praha")},
+        "nebo šířka a délka ve stupních (49.19,16.61); bez volby\n"
+        "okno ukáže zapamatované místo a --obloha Prahu")},
     {"--jazyk", N_("JAZYK"), false,
      N_("jazyk textů: cs (čeština), sk (slovenčina), en (angličtina);\n"
         "bez volby jazyk zvolený v nabídce, jinak podle prostředí\n"
@@ -166,10 +167,9 @@ size_t DecodeUtf8(std::string_view s, char32_t& c) {
 
 // Like the date's: "neznámé místo „Brnoo“: zadejte …".
 std::string BadPlaceArgument(std::string_view value, TLanguage language) {
-    (void)language;
-    std::string_view why = BadPlaceText;
+    std::string_view why = Tr(language, BadPlaceText);
     const size_t colon = why.find(':');
-    std::string out = "neznámé místo „" + Quoted(value) + "“";
+    std::string out = Tr(language, "neznámé místo „%1“", Quoted(value));
     if (colon != std::string_view::npos) {
         why.remove_prefix(colon);
     } else {

@@ -43,7 +43,7 @@ int PrintPositions(const std::string& date, TLanguage language) {
 // at the moment asked or now, in the local zone, with the locale's decimal separator.
 int PrintSky(const std::string& date, const std::string& placeText, TLanguage language) {
     const std::string separator = QLocale::system().decimalPoint().toStdString();
-    return Output(SkyTableFor(date, placeText, SystemNowJd(), LocalUtcOffset, separator).Text, 0,
+    return Output(SkyTableFor(date, placeText, SystemNowJd(), LocalUtcOffset, separator, language).Text, 0,
                   language);
 }
 

@@ -33,6 +33,10 @@ public:
     consteval TText(const char (&czech)[N]) : index_(Find(std::string_view(czech, N - 1))) {}
 
     constexpr bool Empty() const { return index_ == None; }
+    // The Czech text, the text's key.
+    constexpr std::string_view Czech() const {
+        return Empty() ? std::string_view() : catalogue_data::Ids[index_];
+    }
     // Its place in the catalogue's tables.
     constexpr uint16_t Index() const { return index_; }
     friend constexpr bool operator==(TText, TText) = default;

@@ -14,46 +14,46 @@ namespace {
 // GeoNames gives them; Praha to the fourth decimal, the Old Town Square.
 constexpr TTown TownTable[] = {
     // The seats of the Czech regions (Praha is also the Central Bohemian region's).
-    {"Praha", 50.0875, 14.4214},
-    {"České Budějovice", 48.97, 14.47},
-    {"Plzeň", 49.75, 13.38},
-    {"Karlovy Vary", 50.23, 12.87},
-    {"Ústí nad Labem", 50.66, 14.03},
-    {"Liberec", 50.77, 15.06},
-    {"Hradec Králové", 50.21, 15.83},
-    {"Pardubice", 50.04, 15.78},
-    {"Jihlava", 49.40, 15.59},
-    {"Brno", 49.19, 16.61},
-    {"Olomouc", 49.59, 17.25},
-    {"Zlín", 49.22, 17.67},
-    {"Ostrava", 49.84, 18.29},
-    {"Bratislava", 48.14, 17.11},
-    {"Košice", 48.72, 21.26},
+    {N_("Praha"), 50.0875, 14.4214},
+    {N_("České Budějovice"), 48.97, 14.47},
+    {N_("Plzeň"), 49.75, 13.38},
+    {N_("Karlovy Vary"), 50.23, 12.87},
+    {N_("Ústí nad Labem"), 50.66, 14.03},
+    {N_("Liberec"), 50.77, 15.06},
+    {N_("Hradec Králové"), 50.21, 15.83},
+    {N_("Pardubice"), 50.04, 15.78},
+    {N_("Jihlava"), 49.40, 15.59},
+    {N_("Brno"), 49.19, 16.61},
+    {N_("Olomouc"), 49.59, 17.25},
+    {N_("Zlín"), 49.22, 17.67},
+    {N_("Ostrava"), 49.84, 18.29},
+    {N_("Bratislava"), 48.14, 17.11},
+    {N_("Košice"), 48.72, 21.26},
     // The world, from north to south.
-    {"Tromsø", 69.65, 18.96},
-    {"Reykjavík", 64.15, -21.94},
-    {"Moskva", 55.76, 37.62},
-    {"Londýn", 51.51, -0.13},
-    {"Berlín", 52.52, 13.40},
-    {"Varšava", 52.23, 21.01},
-    {"Paříž", 48.86, 2.35},
-    {"Vídeň", 48.21, 16.37},
-    {"Řím", 41.90, 12.50},
-    {"Madrid", 40.42, -3.70},
-    {"New York", 40.71, -74.01},
-    {"Peking", 39.90, 116.41},
-    {"Tokio", 35.68, 139.69},
-    {"Los Angeles", 34.05, -118.24},
-    {"Káhira", 30.04, 31.24},
-    {"Dillí", 28.61, 77.21},
-    {"Mexiko", 19.43, -99.13},
-    {"Singapur", 1.29, 103.85},
-    {"Quito", -0.18, -78.47},
-    {"Nairobi", -1.29, 36.82},
-    {"Rio de Janeiro", -22.91, -43.17},
-    {"Sydney", -33.87, 151.21},
-    {"Buenos Aires", -34.60, -58.38},
-    {"Kapské Město", -33.92, 18.42},
+    {N_("Tromsø"), 69.65, 18.96},
+    {N_("Reykjavík"), 64.15, -21.94},
+    {N_("Moskva"), 55.76, 37.62},
+    {N_("Londýn"), 51.51, -0.13},
+    {N_("Berlín"), 52.52, 13.40},
+    {N_("Varšava"), 52.23, 21.01},
+    {N_("Paříž"), 48.86, 2.35},
+    {N_("Vídeň"), 48.21, 16.37},
+    {N_("Řím"), 41.90, 12.50},
+    {N_("Madrid"), 40.42, -3.70},
+    {N_("New York"), 40.71, -74.01},
+    {N_("Peking"), 39.90, 116.41},
+    {N_("Tokio"), 35.68, 139.69},
+    {N_("Los Angeles"), 34.05, -118.24},
+    {N_("Káhira"), 30.04, 31.24},
+    {N_("Dillí"), 28.61, 77.21},
+    {N_("Mexiko"), 19.43, -99.13},
+    {N_("Singapur"), 1.29, 103.85},
+    {N_("Quito"), -0.18, -78.47},
+    {N_("Nairobi"), -1.29, 36.82},
+    {N_("Rio de Janeiro"), -22.91, -43.17},
+    {N_("Sydney"), -33.87, 151.21},
+    {N_("Buenos Aires"), -34.60, -58.38},
+    {N_("Kapské Město"), -33.92, 18.42},
 };
 
 // The letters of a name as they are compared: ASCII lowered, the Czech, Slovak and other
@@ -148,9 +148,9 @@ std::string Degrees(double value, std::string_view decimalSeparator) {
 
 }  // namespace
 
-const std::string_view BadPlaceText =
-    "Neznámé místo: zadejte město (např. Brno, Bratislava, Londýn) nebo zeměpisnou šířku "
-    "a délku ve stupních (např. 49.19,16.61)";
+const TText BadPlaceText =
+    N_("Neznámé místo: zadejte město (např. Brno, Bratislava, Londýn) nebo zeměpisnou šířku "
+       "a délku ve stupních (např. 49.19,16.61)");
 
 std::span<const TTown> Towns() { return TownTable; }
 
@@ -163,8 +163,11 @@ std::optional<TPlace> ParsePlace(std::string_view text) {
     text = Trimmed(text);
     if (text.empty() || text.size() > 200) return std::nullopt;
     const std::string folded = Folded(text);
-    for (const TTown& t : TownTable) {
-        if (Folded(t.Name) == folded) return TPlace{std::string(t.Name), t.Latitude, t.Longitude};
+    for (const TLanguage language : AllLanguages) {
+        for (const TTown& t : TownTable) {
+            if (Folded(Tr(language, t.Text)) == folded)
+                return TPlace{std::string(t.Name), t.Latitude, t.Longitude};
+        }
     }
     const size_t comma = text.find(',');
     if (comma == std::string_view::npos) return std::nullopt;
@@ -192,7 +195,25 @@ std::string PlaceText(const TPlace& place) {
 }
 
 std::string FormatCoordinates(double latitude, double longitude,
-                              std::string_view decimalSeparator) {
-    return Degrees(std::fabs(latitude), decimalSeparator) + (latitude < 0.0 ? "° j. š., " : "° s. š., ") +
-           Degrees(std::fabs(longitude), decimalSeparator) + (longitude < 0.0 ? "° z. d." : "° v. d.");
+                              std::string_view decimalSeparator, TLanguage language) {
+    const std::string north = Degrees(std::fabs(latitude), decimalSeparator);
+    const std::string east = Degrees(std::fabs(longitude), decimalSeparator);
+    // Translators: a latitude and a longitude in degrees: s. š. north, j. š. south, v. d. east,
+    // z. d. west.
+    if (latitude < 0.0) {
+        return longitude < 0.0 ? Tr(language, "%1° j. š., %2° z. d.", north, east)
+                               : Tr(language, "%1° j. š., %2° v. d.", north, east);
+    }
+    return longitude < 0.0 ? Tr(language, "%1° s. š., %2° z. d.", north, east)
+                           : Tr(language, "%1° s. š., %2° v. d.", north, east);
+}
+
+std::string PlaceName(const TPlace& place, TLanguage language) {
+    for (const TTown& t : TownTable) {
+        if (place.Name == t.Name && place.Latitude == t.Latitude && place.Longitude == t.Longitude)
+            return std::string(Tr(language, t.Text));
+    }
+    if (place.Name != FormatCoordinates(place.Latitude, place.Longitude, ",")) return place.Name;
+    return FormatCoordinates(place.Latitude, place.Longitude,
+                             language == TLanguage::English ? "." : ",", language);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue.h"
+
 // Places on the Earth that the sky is seen from: a built-in table of towns, free coordinates,
 // and what a user's text names.
 
@@ -17,11 +19,15 @@ struct TPlace {
     friend bool operator==(const TPlace&, const TPlace&) = default;
 };
 
-// A town of the built-in table.
+// A town of the built-in table: its Czech name, which is its key (Name), and the name in
+// every language (Text).
 struct TTown {
+    constexpr TTown(TText text, double latitude, double longitude)
+        : Name(text.Czech()), Latitude(latitude), Longitude(longitude), Text(text) {}
     std::string_view Name;
     double Latitude;
     double Longitude;
+    TText Text;
 };
 
 // The towns in the order they are offered: the Czech regional capitals, Bratislava and Košice,
@@ -30,8 +36,9 @@ std::span<const TTown> Towns();
 // Praha, the place the sky is seen from until the user names another.
 TPlace DefaultPlace();
 
-// What a place text names, or nothing. Accepted: a town of the table, its letters in any case
-// and with or without diacritics ("Plzeň", "plzen", "ČESKÉ BUDĚJOVICE"), or the latitude and
+// What a place text names, or nothing. Accepted: a town of the table by its name in any of the
+// program's languages, its letters in any case and with or without diacritics ("Plzeň",
+// "plzen", "ČESKÉ BUDĚJOVICE", "Vienna"; the place is named in Czech), or the latitude and
 // the longitude in degrees with a decimal point, separated by a comma: "49.19,16.61",
 // "-0.18, -78.47". The latitude lies in [-90, 90], the longitude in [-180, 180]; such a place
 // is named by its coordinates.
@@ -39,9 +46,13 @@ std::optional<TPlace> ParsePlace(std::string_view text);
 // A text that ParsePlace reads back as the place: a town's name, or the coordinates.
 std::string PlaceText(const TPlace& place);
 // The one line that answers a refused place text.
-extern const std::string_view BadPlaceText;
+extern const TText BadPlaceText;
 
-// "50,0875° s. š., 14,4214° v. d.": latitude and longitude with the hemispheres in Czech, to
-// four decimals at most, trailing zeros left out.
+// "50,0875° s. š., 14,4214° v. d.": latitude and longitude with the hemispheres in the
+// language, to four decimals at most, trailing zeros left out.
 std::string FormatCoordinates(double latitude, double longitude,
-                              std::string_view decimalSeparator);
+                              std::string_view decimalSeparator,
+                              TLanguage language = TLanguage::Czech);
+// The place's name as shown in the language: a town's translated name, or the coordinates
+// with the language's own decimal separator.
+std::string PlaceName(const TPlace& place, TLanguage language);

@@ -60,7 +60,7 @@ void TPresenter::ForgetChoices(std::string_view kept) {
 
 bool TPresenter::StartPlace(std::string_view text, TTime now) {
     if (!SetPlaceText(s_, text)) {
-        Notice(std::string(BadPlaceText), now);
+        Notice(std::string(Tr(s_.Language, BadPlaceText)), now);
         return false;
     }
     AfterEvent(now);

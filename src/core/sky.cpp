@@ -137,9 +137,10 @@ TTopocentric TopocentricAt(TSkyBody body, double jdUt, const TPlace& place) {
 
 // ---- 4. Entry points -----------------------------------------------------------------------
 
-std::string_view SkyBodyName(TSkyBody body) {
+std::string_view SkyBodyName(TSkyBody body, TLanguage language) {
     const int planet = PlanetIndexOf(body);
-    return planet < 0 ? MoonConstants[0].Name : PlanetConstants[static_cast<size_t>(planet)].Name;
+    return Tr(language, planet < 0 ? MoonConstants[0].NameText
+                                   : PlanetConstants[static_cast<size_t>(planet)].NameText);
 }
 
 int PlanetIndexOf(TSkyBody body) {

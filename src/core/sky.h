@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calendar.h"
+#include "catalogue.h"
 #include "places.h"
 
 // The sky from a place on the Earth: where the Sun, the Moon and the planets stand above the
@@ -23,7 +24,7 @@ inline constexpr std::array<TSkyBody, SkyBodyCount> SkyBodies = {
     TSkyBody::Sun,     TSkyBody::Moon,   TSkyBody::Mercury, TSkyBody::Venus,   TSkyBody::Mars,
     TSkyBody::Jupiter, TSkyBody::Saturn, TSkyBody::Uranus,  TSkyBody::Neptune, TSkyBody::Pluto};
 // The body's name as the program shows it ("Slunce", "Měsíc", "Merkur" …).
-std::string_view SkyBodyName(TSkyBody body);
+std::string_view SkyBodyName(TSkyBody body, TLanguage language);
 // The body's index in the planet table (0 for the Sun), or -1 for the Moon.
 int PlanetIndexOf(TSkyBody body);
 
@@ -94,7 +95,7 @@ TElongation Elongation(TSkyBody body, double jdUt);
 struct TMoonPhase {
     double LitFraction = 0.0;
     double AgeDays = 0.0;
-    std::string_view Name;
+    TText Name;
     double NextNewMoon = 0.0;
     double NextFullMoon = 0.0;
 };
@@ -107,14 +108,15 @@ double NextLunarPhase(double jdUt, double angle);
 
 // When and where a body can be seen in words ("večer na západě", "celou noc" …); for the Sun
 // the state of the day at the moment ("den", "občanský soumrak" …, "polární noc").
-std::string Visibility(TSkyBody body, double jdUt, const TPlace& place, TUtcOffset offset);
+std::string Visibility(TSkyBody body, double jdUt, const TPlace& place, TUtcOffset offset,
+                       TLanguage language);
 // The same from the Sun's day and the body's, when they are known already.
 std::string VisibilityOfDay(TSkyBody body, double jdUt, const TPlace& place,
-                            const TRiseSet& sunDay, TSkyDay bodyDay);
+                            const TRiseSet& sunDay, TSkyDay bodyDay, TLanguage language);
 
 // The nearest of the eight points of the compass to an azimuth, from the north through the
-// east: "S", "SV", "V", "JV", "J", "JZ", "Z", "SZ".
-std::string_view CompassPoint(double azimuth);
+// east: "S", "SV", "V", "JV", "J", "JZ", "Z", "SZ" in Czech.
+std::string_view CompassPoint(double azimuth, TLanguage language);
 
 // A UT moment as the local time "HH:MM", or "—" for none: the times of the table and the facts.
 std::string SkyTimeText(const std::optional<double>& jdUt, TUtcOffset offset);
@@ -123,7 +125,7 @@ std::string SkyTimeText(const std::optional<double>& jdUt, TUtcOffset offset);
 std::string SkyAngleText(double degrees, std::string_view separator, bool wraps);
 
 // The message that opens the sky of a place: "Obloha – " and the place's name.
-std::string SkyTitle(const TPlace& place);
+std::string SkyTitle(const TPlace& place, TLanguage language);
 
 // The table that "orbitrax --obloha" prints and the page gives: a header with the place, its
 // coordinates and the moment in local time, then tab-separated lines with a header row: body,
@@ -131,7 +133,7 @@ std::string SkyTitle(const TPlace& place);
 // time "HH:MM" or "—", elongation with one decimal ("—" for the Sun), visibility; each line
 // ending with '\n'.
 std::string SkyTable(double jdUt, const TPlace& place, TUtcOffset offset,
-                     std::string_view decimalSeparator);
+                     std::string_view decimalSeparator, TLanguage language);
 
 // The table for a date text and a place text as a user gives them (the command line, the
 // page's address): an empty date is the moment nowJdUt, an empty place Praha. A text that is
@@ -142,4 +144,5 @@ struct TSkyTableAnswer {
     bool Ok = false;
 };
 TSkyTableAnswer SkyTableFor(std::string_view date, std::string_view place, double nowJdUt,
-                            TUtcOffset offset, std::string_view decimalSeparator);
+                            TUtcOffset offset, std::string_view decimalSeparator,
+                            TLanguage language);

@@ -55,7 +55,7 @@ TSkyChart SkyChartOf(const TState& s, const TCanvas& canvas) {
         bottom = std::min(bottom, s.Status.Top - ScaledTextLength(canvas, StatusGap));
     }
     const int64_t letters =
-        std::max(canvas.TextHeight(), canvas.TextWidth(CompassPoint(WidestPoint))) + LetterGap + 2;
+        std::max(canvas.TextHeight(), canvas.TextWidth(CompassPoint(WidestPoint, s.Language))) + LetterGap + 2;
     TSkyChart chart;
     chart.CentreX = width / 2;
     chart.CentreY = std::max<int64_t>(0, bottom) / 2;
@@ -245,8 +245,10 @@ void PaintSky(TCanvas& canvas, TState& s) {
     canvas.SetBrushStyle(TBrushStyle::bsClear);
     canvas.SetFontColor(LetterColour);
     const int64_t th = canvas.TextHeight();
-    const std::string_view north = CompassPoint(0.0), east = CompassPoint(90.0),
-                           south = CompassPoint(180.0), west = CompassPoint(270.0);
+    const std::string_view north = CompassPoint(0.0, s.Language),
+                           east = CompassPoint(90.0, s.Language),
+                           south = CompassPoint(180.0, s.Language),
+                           west = CompassPoint(270.0, s.Language);
     canvas.TextOut(cx - canvas.TextWidth(north) / 2, cy - R - LetterGap - th, north);
     canvas.TextOut(cx - canvas.TextWidth(south) / 2, cy + R + LetterGap, south);
     canvas.TextOut(cx - R - LetterGap - canvas.TextWidth(east), cy - th / 2, east);
@@ -309,7 +311,7 @@ void PaintSky(TCanvas& canvas, TState& s) {
     for (const TSkyBody body : SkyBodies) {
         const TSkyMark& mark = s.Sky.Marks[static_cast<size_t>(body)];
         if (!mark.Shown) continue;
-        const std::string_view name = SkyBodyName(body);
+        const std::string_view name = SkyBodyName(body, s.Language);
         const int64_t w = canvas.TextWidth(name);
         const int64_t gap = mark.Radius + 3 + m;
         const TBox tries[] = {{mark.X + gap, mark.Y - th / 2, w, th},

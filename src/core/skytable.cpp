@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr std::string_view TitlePrefix = "Obloha – ";
-constexpr std::string_view TableColumns =
-    "těleso\tvýška\tazimut\tvýchod\tkulminace\tzápad\telongace\tviditelnost\n";
-constexpr std::string_view LocalTimeText = " místního času";
 constexpr std::string_view NoTime = "—";
 
 }  // namespace
@@ -35,28 +31,31 @@ std::string SkyAngleText(double degrees, std::string_view separator, bool wraps)
     return FloatToStrF(rounded, 1, separator);
 }
 
-std::string SkyTitle(const TPlace& place) { return std::string(TitlePrefix) + place.Name; }
+std::string SkyTitle(const TPlace& place, TLanguage language) {
+    return Tr(language, "Obloha – %1", PlaceName(place, language));
+}
 
 std::string SkyTable(double jdUt, const TPlace& place, TUtcOffset offset,
-                     std::string_view decimalSeparator) {
+                     std::string_view decimalSeparator, TLanguage language) {
     const std::string coordinates =
-        FormatCoordinates(place.Latitude, place.Longitude, decimalSeparator);
+        FormatCoordinates(place.Latitude, place.Longitude, decimalSeparator, language);
     // A place given by its coordinates is named by them, here with the locale's separator.
-    std::string out(TitlePrefix);
-    if (place.Name == FormatCoordinates(place.Latitude, place.Longitude, ",")) {
-        out.append(coordinates);
-    } else {
-        out.append(place.Name).append(" (").append(coordinates).append(")");
-    }
-    out.append(", ").append(FormatCivil(LocalCivil(jdUt, offset))).append(LocalTimeText);
+    const std::string where =
+        place.Name == FormatCoordinates(place.Latitude, place.Longitude, ",")
+            ? coordinates
+            : PlaceName(place, language) + " (" + coordinates + ")";
+    std::string out = Tr(language, "Obloha – %1, %2 místního času", where,
+                         FormatCivil(LocalCivil(jdUt, offset)));
     out.push_back('\n');
-    out.append(TableColumns);
+    // Translators: the table's columns, separated by tabs (\t): body, altitude, azimuth,
+    // rising, culmination, setting, elongation, visibility.
+    out.append(Tr(language, "těleso\tvýška\tazimut\tvýchod\tkulminace\tzápad\telongace\tviditelnost\n"));
     const TRiseSet sunDay = RiseTransitSet(TSkyBody::Sun, jdUt, place, offset);
     for (TSkyBody body : SkyBodies) {
         const THorizontal h = Horizontal(body, jdUt, place);
         const TRiseSet r =
             body == TSkyBody::Sun ? sunDay : RiseTransitSet(body, jdUt, place, offset);
-        out.append(SkyBodyName(body)).push_back('\t');
+        out.append(SkyBodyName(body, language)).push_back('\t');
         out.append(SkyAngleText(h.ApparentAltitude, decimalSeparator, false)).push_back('\t');
         out.append(SkyAngleText(h.Azimuth, decimalSeparator, true)).push_back('\t');
         out.append(SkyTimeText(r.Rise, offset)).push_back('\t');
@@ -68,17 +67,18 @@ std::string SkyTable(double jdUt, const TPlace& place, TUtcOffset offset,
             out.append(SkyAngleText(Elongation(body, jdUt).Degrees, decimalSeparator, false));
         }
         out.push_back('\t');
-        out.append(VisibilityOfDay(body, jdUt, place, sunDay, r.Day)).push_back('\n');
+        out.append(VisibilityOfDay(body, jdUt, place, sunDay, r.Day, language)).push_back('\n');
     }
     return out;
 }
 
 TSkyTableAnswer SkyTableFor(std::string_view date, std::string_view place, double nowJdUt,
-                            TUtcOffset offset, std::string_view decimalSeparator) {
+                            TUtcOffset offset, std::string_view decimalSeparator,
+                            TLanguage language) {
     const std::optional<double> jdUt =
         date.empty() ? std::optional<double>(nowJdUt) : ParseDateArgument(date, offset);
-    if (!jdUt) return {std::string(BadDateText) + "\n", false};
+    if (!jdUt) return {BadDateTextIn(language) + "\n", false};
     const std::optional<TPlace> where = place.empty() ? DefaultPlace() : ParsePlace(place);
-    if (!where) return {std::string(BadPlaceText) + "\n", false};
-    return {SkyTable(*jdUt, *where, offset, decimalSeparator), true};
+    if (!where) return {std::string(Tr(language, BadPlaceText)) + "\n", false};
+    return {SkyTable(*jdUt, *where, offset, decimalSeparator, language), true};
 }

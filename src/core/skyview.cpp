@@ -22,22 +22,18 @@ namespace {
 
 // ---- 1. Texts ------------------------------------------------------------------------------
 
-constexpr std::string_view PlacePrompt = "Místo: ";
-constexpr std::string_view PlaceSetText = "Místo pozorování: ";
-constexpr std::string_view PositionAskedText = "Zjišťuji polohu…";
-constexpr std::string_view PositionFailures[] = {
-    "Poloha nezjištěna: tento prohlížeč ji nesděluje",
-    "Poloha nezjištěna: prohlížeč ji stránce nepovolil",
-    "Poloha nezjištěna: zařízení ji teď nezná",
-    "Poloha nezjištěna: odpověď nepřišla včas",
+constexpr TText PositionFailures[] = {
+    N_("Poloha nezjištěna: tento prohlížeč ji nesděluje"),
+    N_("Poloha nezjištěna: prohlížeč ji stránce nepovolil"),
+    N_("Poloha nezjištěna: zařízení ji teď nezná"),
+    N_("Poloha nezjištěna: odpověď nepřišla včas"),
 };
 
 // ---- 2. The keys ---------------------------------------------------------------------------
 
 void ShowPlaceEntry(TState& s, TTime now, bool refused) {
-    std::string text(PlacePrompt);
-    text.append(s.Sky.Entry.Text).push_back('_');
-    if (refused) text.append(1, InfoLineBreak).append(BadPlaceText);
+    std::string text = Tr(s.Language, "Místo: %1_", s.Sky.Entry.Text);
+    if (refused) text.append(1, InfoLineBreak).append(Tr(s.Language, BadPlaceText));
     SetInfo(s.Info, std::move(text), now, PlaceEntryLifetime);
 }
 
@@ -75,23 +71,25 @@ bool IsPlaceCharacter(char32_t c) {
 void SetPlace(TState& s, TPlace place, TTime now) {
     s.Sky.Place = std::move(place);
     SetInfo(s.Info,
-            s.Sky.On ? SkyTitle(s.Sky.Place) : std::string(PlaceSetText) + s.Sky.Place.Name, now);
+            s.Sky.On ? SkyTitle(s.Sky.Place, s.Language)
+                     : Tr(s.Language, "Místo pozorování: %1", PlaceName(s.Sky.Place, s.Language)),
+            now);
 }
 
 }  // namespace
 
-const std::string_view TopViewText = "Pohled na soustavu shora";
+const TText TopViewText = N_("Pohled na soustavu shora");
 
 void ToggleSkyView(TState& s, TTime now) {
     if (s.Sky.On) {
         s.Sky.On = false;
-        SetInfo(s.Info, std::string(TopViewText), now);
+        SetInfo(s.Info, std::string(Tr(s.Language, TopViewText)), now);
         return;
     }
     // The sky is the sky of a moment: without one, it is now.
     if (!s.Date.On) StartDateMode(s, s.Date.NowJd(), now);
     s.Sky.On = true;
-    SetInfo(s.Info, SkyTitle(s.Sky.Place) + ", " + FormatCivil(ShownCivil(s)), now);
+    SetInfo(s.Info, SkyTitle(s.Sky.Place, s.Language) + ", " + FormatCivil(ShownCivil(s)), now);
 }
 
 void OpenPlaceEntry(TState& s, TTime now) {
@@ -180,7 +178,8 @@ int32_t AskPosition(TState& s, TTime now) {
     n = n == std::numeric_limits<int32_t>::max() ? 1 : n + 1;
     s.Sky.PositionAsked = s.Sky.PositionQuestions;
     // Up while the answer may come.
-    SetInfo(s.Info, std::string(PositionAskedText), now, PositionWait + std::chrono::seconds(1));
+    SetInfo(s.Info, std::string(Tr(s.Language, "Zjišťuji polohu…")), now,
+            PositionWait + std::chrono::seconds(1));
     return s.Sky.PositionAsked;
 }
 
@@ -203,7 +202,7 @@ void PositionFound(TState& s, int32_t question, double latitude, double longitud
 void PositionFailed(TState& s, int32_t question, TPositionFailure why, TTime now) {
     if (question == 0 || question != s.Sky.PositionAsked) return;
     s.Sky.PositionAsked = 0;
-    SetInfo(s.Info, std::string(PositionFailures[static_cast<size_t>(why)]), now);
+    SetInfo(s.Info, std::string(Tr(s.Language, PositionFailures[static_cast<size_t>(why)])), now);
 }
 
 
@@ -223,49 +222,50 @@ void Line(std::string& out, std::string_view text) {
 }  // namespace
 
 std::string SkyFacts(TSkyBody body, double jdUt, const TPlace& place, TUtcOffset offset,
-                     std::string_view sep) {
+                     std::string_view sep, TLanguage l) {
     const bool sun = body == TSkyBody::Sun;
     const THorizontal h = Horizontal(body, jdUt, place);
     const TRiseSet day = RiseTransitSet(body, jdUt, place, offset);
     const TRiseSet sunDay = sun ? day : RiseTransitSet(TSkyBody::Sun, jdUt, place, offset);
     std::string out;
-    Line(out, std::string(SkyBodyName(body)) + " – " + place.Name + ", " +
+    Line(out, std::string(SkyBodyName(body, l)) + " – " + PlaceName(place, l) + ", " +
                   FormatCivil(LocalCivil(jdUt, offset)));
-    Line(out, "Výška: " + Degrees(h.ApparentAltitude, sep, false) + ", azimut: " +
-                  Degrees(h.Azimuth, sep, true) + " (" + std::string(CompassPoint(h.Azimuth)) +
-                  ")");
-    const std::string culmination = "kulminace: " + SkyTimeText(day.Transit, offset);
+    Line(out, Tr(l, "Výška: %1, azimut: %2 (%3)", Degrees(h.ApparentAltitude, sep, false),
+                 Degrees(h.Azimuth, sep, true), CompassPoint(h.Azimuth, l)));
+    const std::string transit = SkyTimeText(day.Transit, offset);
     switch (day.Day) {
         case TSkyDay::RisesOrSets:
-            Line(out, "Východ: " + SkyTimeText(day.Rise, offset) + ", " + culmination +
-                          ", západ: " + SkyTimeText(day.Set, offset));
+            Line(out, Tr(l, "Východ: %1, kulminace: %2, západ: %3", SkyTimeText(day.Rise, offset),
+                         transit, SkyTimeText(day.Set, offset)));
             break;
         case TSkyDay::AlwaysUp:
-            Line(out, std::string(sun ? "Polární den, Slunce nezapadá" : "Nezapadá (cirkumpolární)") +
-                          ", " + culmination);
+            Line(out, sun ? Tr(l, "Polární den, Slunce nezapadá, kulminace: %1", transit)
+                          : Tr(l, "Nezapadá (cirkumpolární), kulminace: %1", transit));
             break;
         case TSkyDay::NeverUp:
-            Line(out, sun ? "Polární noc, Slunce nevychází" : "Nevychází, celý den pod obzorem");
+            Line(out, sun ? Tr(l, "Polární noc, Slunce nevychází")
+                          : Tr(l, "Nevychází, celý den pod obzorem"));
             break;
     }
     if (!sun) {
         const TElongation e = Elongation(body, jdUt);
-        Line(out, "Elongace: " + Degrees(e.Degrees, sep, false) +
-                      (e.East ? " východně" : " západně") + " od Slunce");
+        const std::string degrees = Degrees(e.Degrees, sep, false);
+        Line(out, e.East ? Tr(l, "Elongace: %1 východně od Slunce", degrees)
+                         : Tr(l, "Elongace: %1 západně od Slunce", degrees));
     }
-    Line(out, std::string(sun ? "Denní doba: " : "Viditelnost: ") +
-                  VisibilityOfDay(body, jdUt, place, sunDay, day.Day));
+    const std::string visibility = VisibilityOfDay(body, jdUt, place, sunDay, day.Day, l);
+    Line(out, sun ? Tr(l, "Denní doba: %1", visibility) : Tr(l, "Viditelnost: %1", visibility));
     const double au = Geocentric(body, jdUt).DistanceAu;
     if (body == TSkyBody::Moon) {
-        Line(out, "Vzdálenost od Země: " + IntToStr(RoundToInt64(au * KilometresPerAu)) + " km");
+        Line(out, Tr(l, "Vzdálenost od Země: %1 km", IntToStr(RoundToInt64(au * KilometresPerAu))));
         const TMoonPhase phase = MoonPhase(jdUt);
-        Line(out, "Fáze: " + std::string(phase.Name) + ", osvětleno " +
-                      IntToStr(RoundToInt64(phase.LitFraction * 100.0)) + " %");
-        Line(out, "Stáří: " + FloatToStrF(phase.AgeDays, 1, sep) + " dne");
-        Line(out, "Příští úplněk: " + FormatCivil(LocalCivil(phase.NextFullMoon, offset)));
-        Line(out, "Příští nov: " + FormatCivil(LocalCivil(phase.NextNewMoon, offset)));
+        Line(out, Tr(l, "Fáze: %1, osvětleno %2 %", Tr(l, phase.Name),
+                     IntToStr(RoundToInt64(phase.LitFraction * 100.0))));
+        Line(out, Tr(l, "Stáří: %1 dne", FloatToStrF(phase.AgeDays, 1, sep)));
+        Line(out, Tr(l, "Příští úplněk: %1", FormatCivil(LocalCivil(phase.NextFullMoon, offset))));
+        Line(out, Tr(l, "Příští nov: %1", FormatCivil(LocalCivil(phase.NextNewMoon, offset))));
     } else {
-        Line(out, "Vzdálenost od Země: " + FloatToStrF(au, 3, sep) + " au");
+        Line(out, Tr(l, "Vzdálenost od Země: %1 au", FloatToStrF(au, 3, sep)));
     }
     return out;
 }
@@ -284,7 +284,7 @@ bool ShowSkyFacts(TState& s, int32_t moonNumber, TTime now) {
     }
     if (!body) return false;
     SetInfo(s.Info, SkyFacts(*body, s.Date.MomentUt, s.Sky.Place, s.Date.UtcOffset,
-                             s.DecimalSeparator),
+                             s.DecimalSeparator, s.Language),
             now);
     return true;
 }

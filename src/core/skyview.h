@@ -59,7 +59,7 @@ constexpr std::chrono::hours PlaceEntryLifetime{1};
 // The key "o": into the sky view ("Obloha – Praha"), or back to the top view.
 void ToggleSkyView(TState& s, TTime now);
 // The message that leaving the sky view posts.
-extern const std::string_view TopViewText;
+extern const TText TopViewText;
 
 // The key "g": opens the place entry.
 void OpenPlaceEntry(TState& s, TTime now);
@@ -95,7 +95,7 @@ void PositionFailed(TState& s, int32_t question, TPositionFailure why, TTime now
 // The facts of a body seen from the place at the moment shown: altitude and azimuth, rise,
 // culmination and set in local time, elongation, visibility, distance; the Moon's phase.
 std::string SkyFacts(TSkyBody body, double jdUt, const TPlace& place, TUtcOffset offset,
-                     std::string_view decimalSeparator);
+                     std::string_view decimalSeparator, TLanguage language);
 // "0" in the sky view: the facts of the followed body from the place (nothing for the Earth
 // or when none is followed); "1" with the Earth followed: the Moon's. False when the key
 // means nothing in the sky and is left to the top view.

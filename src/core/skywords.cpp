@@ -14,35 +14,38 @@ namespace {
 
 // The principal phases are named for a day on either side (12 degrees of elongation), the
 // rest in between by the lit side's growth.
-constexpr std::string_view NewMoonText = "nov";
-constexpr std::string_view WaxingCrescentText = "dorůstající srpek";
-constexpr std::string_view FirstQuarterText = "první čtvrť";
-constexpr std::string_view WaxingGibbousText = "dorůstající měsíc";
-constexpr std::string_view FullMoonText = "úplněk";
-constexpr std::string_view WaningGibbousText = "couvající měsíc";
-constexpr std::string_view LastQuarterText = "poslední čtvrť";
-constexpr std::string_view WaningCrescentText = "couvající srpek";
+constexpr TText NewMoonText = N_("nov");
+constexpr TText WaxingCrescentText = N_("dorůstající srpek");
+constexpr TText FirstQuarterText = N_("první čtvrť");
+constexpr TText WaxingGibbousText = N_("dorůstající měsíc");
+constexpr TText FullMoonText = N_("úplněk");
+constexpr TText WaningGibbousText = N_("couvající měsíc");
+constexpr TText LastQuarterText = N_("poslední čtvrť");
+constexpr TText WaningCrescentText = N_("couvající srpek");
 
-constexpr std::string_view DayText = "den";
-constexpr std::string_view CivilTwilightText = "občanský soumrak";
-constexpr std::string_view NauticalTwilightText = "nautický soumrak";
-constexpr std::string_view AstronomicalTwilightText = "astronomický soumrak";
-constexpr std::string_view NightText = "noc";
-constexpr std::string_view PolarDayText = "polární den";
-constexpr std::string_view PolarNightText = "polární noc";
+constexpr TText DayText = N_("den");
+constexpr TText CivilTwilightText = N_("občanský soumrak");
+constexpr TText NauticalTwilightText = N_("nautický soumrak");
+constexpr TText AstronomicalTwilightText = N_("astronomický soumrak");
+constexpr TText NightText = N_("noc");
+constexpr TText PolarDayText = N_("polární den");
+constexpr TText PolarNightText = N_("polární noc");
 
-constexpr std::string_view NearSunText = "blízko Slunce, není vidět";
-constexpr std::string_view BelowHorizonText = "celý den pod obzorem";
-constexpr std::string_view PolarDayHiddenText = "polární den, není vidět";
-constexpr std::string_view AllNightText = "celou noc";
-constexpr std::string_view EveningText = "večer na západě";
-constexpr std::string_view EveningNightText = "večer a v první polovině noci";
-constexpr std::string_view NightMorningText = "ve druhé polovině noci a ráno";
-constexpr std::string_view MorningText = "ráno na východě";
-constexpr std::string_view TelescopeText = ", dalekohledem";
+constexpr TText NearSunText = N_("blízko Slunce, není vidět");
+constexpr TText BelowHorizonText = N_("celý den pod obzorem");
+constexpr TText PolarDayHiddenText = N_("polární den, není vidět");
+constexpr TText AllNightText = N_("celou noc");
+constexpr TText EveningText = N_("večer na západě");
+constexpr TText EveningNightText = N_("večer a v první polovině noci");
+constexpr TText NightMorningText = N_("ve druhé polovině noci a ráno");
+constexpr TText MorningText = N_("ráno na východě");
+constexpr TText TelescopeText = N_(", dalekohledem");
 
 // The eight points of the compass from the north through the east.
-constexpr std::string_view CompassPoints[] = {"S", "SV", "V", "JV", "J", "JZ", "Z", "SZ"};
+constexpr TText CompassPoints[] = {
+    // Translators: the points of the compass: north (sever), north-east, east (východ),
+    // south-east, south (jih), south-west, west (západ), north-west.
+    N_("S"), N_("SV"), N_("V"), N_("JV"), N_("J"), N_("JZ"), N_("Z"), N_("SZ")};
 
 // ---- 2. The Moon's phase -------------------------------------------------------------------
 
@@ -70,7 +73,7 @@ double SolvePhase(double guess, double angle) {
     return t;
 }
 
-std::string_view PhaseName(double elongation) {
+TText PhaseName(double elongation) {
     constexpr double Margin = 12.0;
     const double e = Wrap360(elongation);
     if (e < Margin || e >= 360.0 - Margin) return NewMoonText;
@@ -100,10 +103,10 @@ TElongation Elongation(TSkyBody body, double jdUt) {
     return e;
 }
 
-std::string_view CompassPoint(double azimuth) {
+std::string_view CompassPoint(double azimuth, TLanguage language) {
     const double k = std::round(azimuth / 45.0);
     const int i = std::isfinite(k) ? static_cast<int>(std::fmod(std::fabs(k), 8.0)) : 0;
-    return CompassPoints[i];
+    return Tr(language, CompassPoints[i]);
 }
 
 double NextLunarPhase(double jdUt, double angle) {
@@ -139,23 +142,24 @@ TMoonPhase MoonPhase(double jdUt) {
     return p;
 }
 
-std::string Visibility(TSkyBody body, double jdUt, const TPlace& place, TUtcOffset offset) {
+std::string Visibility(TSkyBody body, double jdUt, const TPlace& place, TUtcOffset offset,
+                       TLanguage language) {
     return VisibilityOfDay(body, jdUt, place, RiseTransitSet(TSkyBody::Sun, jdUt, place, offset),
-                           RiseTransitSet(body, jdUt, place, offset).Day);
+                           RiseTransitSet(body, jdUt, place, offset).Day, language);
 }
 
 std::string VisibilityOfDay(TSkyBody body, double jdUt, const TPlace& place, const TRiseSet& sunDay,
-                            TSkyDay bodyDay) {
+                            TSkyDay bodyDay, TLanguage language) {
     if (body == TSkyBody::Sun) {
-        if (sunDay.Day == TSkyDay::AlwaysUp) return std::string(PolarDayText);
-        if (sunDay.Day == TSkyDay::NeverUp) return std::string(PolarNightText);
+        if (sunDay.Day == TSkyDay::AlwaysUp) return std::string(Tr(language, PolarDayText));
+        if (sunDay.Day == TSkyDay::NeverUp) return std::string(Tr(language, PolarNightText));
         const double h = Horizontal(body, jdUt, place).Altitude;
         // The twilights end with the Sun's centre at 6, 12 and 18 degrees below the horizon.
-        if (h >= StandardAltitude(body, jdUt)) return std::string(DayText);
-        if (h >= -6.0) return std::string(CivilTwilightText);
-        if (h >= -12.0) return std::string(NauticalTwilightText);
-        if (h >= -18.0) return std::string(AstronomicalTwilightText);
-        return std::string(NightText);
+        if (h >= StandardAltitude(body, jdUt)) return std::string(Tr(language, DayText));
+        if (h >= -6.0) return std::string(Tr(language, CivilTwilightText));
+        if (h >= -12.0) return std::string(Tr(language, NauticalTwilightText));
+        if (h >= -18.0) return std::string(Tr(language, AstronomicalTwilightText));
+        return std::string(Tr(language, NightText));
     }
     const TElongation e = Elongation(body, jdUt);
     // Mercury, Venus and the thin Moon show in a bright twilight 10 degrees from the Sun; the
@@ -163,7 +167,7 @@ std::string VisibilityOfDay(TSkyBody body, double jdUt, const TPlace& place, con
     const double nearSun =
         body == TSkyBody::Moon || body == TSkyBody::Mercury || body == TSkyBody::Venus ? 10.0
                                                                                        : 15.0;
-    std::string_view words;
+    TText words;
     if (e.Degrees < nearSun) {
         words = NearSunText;
     } else if (bodyDay == TSkyDay::NeverUp) {
@@ -177,10 +181,10 @@ std::string VisibilityOfDay(TSkyBody body, double jdUt, const TPlace& place, con
     } else {
         words = e.Degrees < 90.0 ? MorningText : NightMorningText;
     }
-    std::string out(words);
+    std::string out(Tr(language, words));
     // Uranus is at the limit of the eye in a dark sky; Neptune and Pluto are beyond it.
     if (words != NearSunText && words != BelowHorizonText && words != PolarDayHiddenText &&
         (body == TSkyBody::Uranus || body == TSkyBody::Neptune || body == TSkyBody::Pluto))
-        out += TelescopeText;
+        out += Tr(language, TelescopeText);
     return out;
 }

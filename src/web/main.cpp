@@ -392,14 +392,16 @@ EMSCRIPTEN_KEEPALIVE void web_command(const char* id) {
 }
 
 // The sky table of "orbitrax --obloha" for the page's ?datum= and ?misto= (empty: now, Praha),
-// in the browser's zone, with its decimal separator; a text that is no date or no place is
-// answered with its one line. Works before web_start too.
+// in the browser's zone, with its decimal separator, in the program's language (Czech before
+// web_start); a text that is no date or no place is answered with its one line. Works before
+// web_start too.
 EMSCRIPTEN_KEEPALIVE const char* web_sky_table(const char* date, const char* place,
                                                const char* decimalSeparator) {
     static std::string answer;
     const std::string separator = decimalSeparator != nullptr ? decimalSeparator : "";
     answer = SkyTableFor(date != nullptr ? date : "", place != nullptr ? place : "", SystemNowJd(),
-                         LocalUtcOffset, separator.empty() ? "." : separator)
+                         LocalUtcOffset, separator.empty() ? "." : separator,
+                         app != nullptr ? app->presenter.State().Language : TLanguage::Czech)
                  .Text;
     return answer.c_str();
 }
