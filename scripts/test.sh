@@ -6,13 +6,26 @@
 # FUZZ_SECONDS sets each fuzz run's length (default 60; 0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each stage's wall time, at its end and in the summary, to keep the whole within CI's time.
+stage_start=$SECONDS
+stage_times=""
+stage_done() {
+    local took=$((SECONDS - stage_start))
+    echo "== $1 took ${took} s"
+    stage_times+="  $1: ${took} s"$'\n'
+    stage_start=$SECONDS
+}
+trap 'printf "== stage times\n%s== total %s s\n" "$stage_times" "$SECONDS"' EXIT
+
 scripts/install-deps.sh
+stage_done "dependencies"
 
 for preset in release dev; do
     echo "== $preset build and tests"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
     ctest --preset "$preset"
+    stage_done "$preset"
 done
 
 # The same core in WebAssembly: its tests under node, the page in headless Chromium.
@@ -24,13 +37,16 @@ fi
 cmake --preset web >/dev/null
 cmake --build --preset web
 ctest --preset web
+stage_done "web"
 
 if [ "${FUZZ_SECONDS:-60}" != 0 ]; then
     echo "== fuzzing for ${FUZZ_SECONDS:-60} s"
     scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+    stage_done "fuzzing"
 fi
 
 # The package a school installs: built from the builds above, checked by lintian,
 # desktop-file-validate and appstreamcli, installed with apt-get, run, and purged.
 echo "== Debian package"
 tests/package/test-package.sh
+stage_done "package"
