@@ -183,7 +183,8 @@ std::string PlaceText(const TPlace& place) {
         return place.Name;
     // Six decimals, a tenth of a metre, with a point whatever the C library's locale.
     const auto degrees = [](double v) {
-        const int64_t micro = std::llround(std::clamp(v, -180.0, 180.0) * 1e6);
+        // Not a number, which no place holds, is written as 0.
+        const int64_t micro = std::isnan(v) ? 0 : std::llround(std::clamp(v, -180.0, 180.0) * 1e6);
         const int64_t whole = (micro < 0 ? -micro : micro) / 1000000;
         const int64_t part = (micro < 0 ? -micro : micro) % 1000000;
         char text[32];

@@ -188,9 +188,11 @@ void PositionFound(TState& s, int32_t question, double latitude, double longitud
     // A hundredth of a degree, about a kilometre, moves no body of the sky by a pixel nor its
     // rising by a minute, and keeps where the user lives to the town.
     const auto hundredths = [](double v) { return std::round(v * 100.0) / 100.0; };
-    std::optional<TPlace> place =
-        ParsePlace(PlaceText({"", hundredths(latitude), hundredths(longitude)}));
-    if (!(std::fabs(latitude) <= 90.0 && std::fabs(longitude) <= 180.0) || !place) {
+    // Not a number fails both comparisons.
+    std::optional<TPlace> place;
+    if (std::fabs(latitude) <= 90.0 && std::fabs(longitude) <= 180.0)
+        place = ParsePlace(PlaceText({"", hundredths(latitude), hundredths(longitude)}));
+    if (!place) {
         PositionFailed(s, question, TPositionFailure::Unavailable, now);
         return;
     }
