@@ -32,10 +32,19 @@ bool TShapeCache::Draw(QPainter& painter, const QRectF& rect, bool full, int sta
         !Whole(rect.y())) {
         return false;
     }
+    const int w = static_cast<int>(std::ceil(rect.width())) + 2 * Margin + 1;
+    const int h = static_cast<int>(std::ceil(rect.height())) + 2 * Margin + 1;
+    const QRect image(static_cast<int>(rect.x()) - Margin, static_cast<int>(rect.y()) - Margin, w,
+                      h);
+    const QPaintDevice* target = painter.device();
+    if (target == nullptr ||
+        !QRect(0, 0, target->width(), target->height())
+             .contains(image.translated(static_cast<int>(device.dx()),
+                                        static_cast<int>(device.dy())))) {
+        return false;
+    }
     const TShape& shape = Find(rect, full, start16, span16, pen, brush, solid);
-    painter.drawImage(QPoint(static_cast<int>(rect.x()) - Margin,
-                             static_cast<int>(rect.y()) - Margin),
-                      shape.Image);
+    painter.drawImage(image.topLeft(), shape.Image);
     return true;
 }
 

@@ -23,9 +23,14 @@ public:
     // Draws the ellipse (`full`) or the pie of `rect` as `painter` would with a
     // cosmetic one-pixel `pen` and a solid `brush` (or none), from the cache; false, drawing
     // nothing, where the copy would not be the same pixels (an antialiased or scaling painter,
-    // a box off the pixel grid or too large), so the caller draws it itself.
+    // a box off the pixel grid or too large, a shape over the paint device's edge: QPainter's
+    // stroker cuts its outline there and starts the cut lines a pixel otherwise), so the caller
+    // draws it itself. A clip cuts the copy as it cuts the shape's spans.
     bool Draw(QPainter& painter, const QRectF& rect, bool full, int start16, int span16,
               QColor pen, QColor brush, bool solid);
+
+    // How many shapes are kept.
+    size_t Kept() const { return shapes_.size(); }
 
 private:
     struct TShape {
