@@ -226,10 +226,14 @@ void DrawOrbit(TCanvas& canvas, const TState& s, const TPlanet& body) {
         ProjectOrbit(s.View, body, own);
         vertex = &own;
     }
-    // Each vertex ends one segment and starts the next.
+    // Each vertex ends one segment and starts the next: its pixel is reckoned once.
+    std::array<TScreenPoint, OrbitSegments + 1> at;
+    for (size_t i = 0; i <= OrbitSegments; ++i) {
+        at[i] = {AddSaturated(x0, (*vertex)[i].dx), AddSaturated(y0, (*vertex)[i].dy)};
+    }
     for (size_t i = 1; i <= OrbitSegments; ++i) {
-        canvas.MoveTo(AddSaturated(x0, (*vertex)[i - 1].dx), AddSaturated(y0, (*vertex)[i - 1].dy));
-        canvas.LineTo(AddSaturated(x0, (*vertex)[i].dx), AddSaturated(y0, (*vertex)[i].dy));
+        canvas.MoveTo(at[i - 1].x, at[i - 1].y);
+        canvas.LineTo(at[i].x, at[i].y);
     }
 }
 
