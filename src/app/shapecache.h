@@ -17,17 +17,22 @@ class QPainter;
 // copying an opaque pixel over another gives exactly the source.
 class TShapeCache {
 public:
-    // The largest box, in pixels each way, whose shape is kept; larger ones are drawn afresh.
+    // Shapes up to this many pixels each way are always copied; larger ones up to LargeSize
+    // only where at most CopiedArea pixels of them are inside the clip (copying a large image
+    // whole costs more than filling its path), and larger ones never.
     static constexpr double MaxSize = 160.0;
+    static constexpr double LargeSize = 400.0;
+    static constexpr int64_t CopiedArea = 8192;
 
     // Draws the ellipse (`full`) or the pie of `rect` as `painter` would with a
     // cosmetic one-pixel `pen` and a solid `brush` (or none), from the cache; false, drawing
     // nothing, where the copy would not be the same pixels (an antialiased or scaling painter,
     // a box off the pixel grid or too large, a shape over the paint device's edge: QPainter's
     // stroker cuts its outline there and starts the cut lines a pixel otherwise), so the caller
-    // draws it itself. A clip cuts the copy as it cuts the shape's spans.
-    bool Draw(QPainter& painter, const QRectF& rect, bool full, int start16, int span16,
-              QColor pen, QColor brush, bool solid);
+    // draws it itself. A clip cuts the copy as it cuts the shape's spans; `clip` is the
+    // painter's clip rectangle, or the surface where there is none.
+    bool Draw(QPainter& painter, const QRect& clip, const QRectF& rect, bool full, int start16,
+              int span16, QColor pen, QColor brush, bool solid);
 
     // How many shapes are kept.
     size_t Kept() const { return shapes_.size(); }
@@ -48,8 +53,11 @@ private:
     const TShape& Find(const QRectF& rect, bool full, int start16, int span16, QColor pen,
                        QColor brush, bool solid);
 
-    // Enough for every planet and moon in both halves several times over.
+    // Enough for every planet and moon in both halves several times over; all are forgotten
+    // when either bound is passed (a zoom makes new sizes).
     static constexpr size_t MaxShapes = 96;
+    static constexpr qsizetype MaxBytes = qsizetype{4} << 20;
+    qsizetype bytes_ = 0;
     std::vector<TShape> shapes_;
     size_t last_ = 0;  // where the last lookup hit: a frame draws the same shapes in turn
 };

@@ -456,15 +456,25 @@ private slots:
         std::uniform_int_distribution<int> y(-40, H + 40);
         TShapeCache shapes;
         const TState s = BareState();
-        for (int radius = -3; radius <= static_cast<int>(TShapeCache::MaxSize) / 2 + 2; ++radius) {
+        // Beyond MaxSize a shape is copied only where a small part of it is inside the clip.
+        std::vector<int> radii;
+        for (int r = -3; r <= static_cast<int>(TShapeCache::MaxSize) / 2 + 2; ++r) radii.push_back(r);
+        for (int r = 90; r < H / 2 - 3; r += 7) {
+            radii.push_back(r);
+        }
+        for (const int radius : radii) {
             std::vector<TMoon> bodies;
             for (int k = 0; k < 9; ++k) {
-                bodies.push_back(Body(k % 2 ? clRed : clAqua, x(random), y(random), radius));
+                // A large shape is copied only when it lies wholly on the surface.
+                const bool large = radius > TShapeCache::MaxSize / 2;
+                bodies.push_back(Body(k % 2 ? clRed : clAqua, large ? W / 2 + x(random) % 9 : x(random),
+                                      large ? H / 2 + y(random) % 4 : y(random), radius));
             }
             auto draw = [&](TCanvas& c) {
                 for (int pass = 0; pass < 2; ++pass) {
                     for (size_t k = 0; k < bodies.size(); ++k) {
                         if (k == 5) c.ClipTo(W / 3, H / 3, W - W / 3 + radius % 7, H - H / 4);
+                        if (k == 7) c.ClipTo(W / 2, H / 2, W / 2 + 40 + radius % 5, H / 2 + 30);
                         if (k % 3 == 0) {
                             DrawMoon(c, s, bodies[k]);
                         } else {
