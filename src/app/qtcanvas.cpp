@@ -21,8 +21,6 @@ TQtCanvas::TQtCanvas(QPainter& painter, QSize surface, QSize screen)
     : TClippingCanvas(surface.width(), surface.height()),
       painter_(painter),
       screen_(screen),
-      surface_(QPoint(0, 0), surface),
-      clip_(surface_),
       metrics_(painter.fontMetrics()),
       normalFont_(painter.font()) {
     // Aliased cosmetic lines: each segment lights its own pixels.
@@ -117,7 +115,7 @@ void TQtCanvas::EmitOval(const TOval& oval) {
     }
     const int start16 = oval.full ? 0 : static_cast<int>(std::lround(oval.start * 16));
     const int span16 = oval.full ? 0 : static_cast<int>(std::lround(oval.span * 16));
-    if (shapes_ != nullptr && shapes_->Draw(painter_, clip_, rect, oval.full, start16, span16,
+    if (shapes_ != nullptr && shapes_->Draw(painter_, rect, oval.full, start16, span16,
                                             ToQColor(Pen()), ToQColor(Brush()), BrushSolid())) {
         return;
     }
@@ -175,14 +173,10 @@ TTextExtent MeasureText(const QFontMetrics& metrics, std::string_view text) {
 }
 
 void TQtCanvas::EmitClip(int32_t l, int32_t t, int32_t r, int32_t b) {
-    clip_ = QRect(l, t, r - l, b - t) & surface_;
     painter_.setClipRect(QRect(l, t, r - l, b - t));
 }
 
-void TQtCanvas::EmitUnclip() {
-    clip_ = surface_;
-    painter_.setClipping(false);
-}
+void TQtCanvas::EmitUnclip() { painter_.setClipping(false); }
 
 void ReplayDisplayList(QPainter& painter, const TDisplayList& list, const TDamage& damage,
                        TGlyphCache* glyphs, TShapeCache* shapes) {

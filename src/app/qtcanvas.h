@@ -55,8 +55,6 @@ private:
 
     QPainter& painter_;
     QSize screen_;
-    QRect surface_;
-    QRect clip_;  // the clip rectangle set, or the surface
     // The painter's pen and brush are set only when they differ from what was last set.
     bool stateDirty_ = true;
     QColor appliedPen_;

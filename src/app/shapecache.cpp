@@ -14,16 +14,16 @@ bool Whole(double v) { return v == std::floor(v); }
 
 }  // namespace
 
-bool TShapeCache::Draw(QPainter& painter, const QRect& clip, const QRectF& rect, bool full,
-                       int start16, int span16, QColor pen, QColor brush, bool solid) {
+bool TShapeCache::Draw(QPainter& painter, const QRectF& rect, bool full, int start16, int span16,
+                       QColor pen, QColor brush, bool solid) {
     if (painter.testRenderHint(QPainter::Antialiasing)) return false;
     if (painter.compositionMode() != QPainter::CompositionMode_SourceOver) return false;
     const QTransform& device = painter.deviceTransform();
     if (device.type() > QTransform::TxTranslate || !Whole(device.dx()) || !Whole(device.dy())) {
         return false;
     }
-    if (!(rect.width() >= 0.0 && rect.height() >= 0.0 && rect.width() <= LargeSize &&
-          rect.height() <= LargeSize)) {
+    if (!(rect.width() >= 0.0 && rect.height() >= 0.0 && rect.width() <= MaxSize &&
+          rect.height() <= MaxSize)) {
         return false;
     }
     // Within this range a double holds every sum below exactly.
@@ -36,10 +36,6 @@ bool TShapeCache::Draw(QPainter& painter, const QRect& clip, const QRectF& rect,
     const int h = static_cast<int>(std::ceil(rect.height())) + 2 * Margin + 1;
     const QRect image(static_cast<int>(rect.x()) - Margin, static_cast<int>(rect.y()) - Margin, w,
                       h);
-    if (rect.width() > MaxSize || rect.height() > MaxSize) {
-        const QRect copied = image & clip;
-        if (int64_t{copied.width()} * copied.height() > CopiedArea) return false;
-    }
     const QPaintDevice* target = painter.device();
     if (target == nullptr ||
         !QRect(0, 0, target->width(), target->height())

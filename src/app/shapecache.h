@@ -17,22 +17,19 @@ class QPainter;
 // copying an opaque pixel over another gives exactly the source.
 class TShapeCache {
 public:
-    // Shapes up to this many pixels each way are always copied; larger ones up to LargeSize
-    // only where at most CopiedArea pixels of them are inside the clip (copying a large image
-    // whole costs more than filling its path), and larger ones never.
-    static constexpr double MaxSize = 160.0;
-    static constexpr double LargeSize = 400.0;
-    static constexpr int64_t CopiedArea = 8192;
+    // The largest box, in pixels each way, whose shape is kept (the Sun's at the start scale is
+    // 186); larger ones are drawn afresh. Copying even the largest whole costs less than
+    // filling its path (150 000 instructions against 220 000 for the Sun's half disc).
+    static constexpr double MaxSize = 400.0;
 
     // Draws the ellipse (`full`) or the pie of `rect` as `painter` would with a
     // cosmetic one-pixel `pen` and a solid `brush` (or none), from the cache; false, drawing
     // nothing, where the copy would not be the same pixels (an antialiased or scaling painter,
     // a box off the pixel grid or too large, a shape over the paint device's edge: QPainter's
     // stroker cuts its outline there and starts the cut lines a pixel otherwise), so the caller
-    // draws it itself. A clip cuts the copy as it cuts the shape's spans; `clip` is the
-    // painter's clip rectangle, or the surface where there is none.
-    bool Draw(QPainter& painter, const QRect& clip, const QRectF& rect, bool full, int start16,
-              int span16, QColor pen, QColor brush, bool solid);
+    // draws it itself. A clip cuts the copy as it cuts the shape's spans.
+    bool Draw(QPainter& painter, const QRectF& rect, bool full, int start16, int span16,
+              QColor pen, QColor brush, bool solid);
 
     // How many shapes are kept.
     size_t Kept() const { return shapes_.size(); }

@@ -456,17 +456,17 @@ private slots:
         std::uniform_int_distribution<int> y(-40, H + 40);
         TShapeCache shapes;
         const TState s = BareState();
-        // Beyond MaxSize a shape is copied only where a small part of it is inside the clip.
+        // Every size up to the Sun's at the start scale, then larger ones by steps.
         std::vector<int> radii;
-        for (int r = -3; r <= static_cast<int>(TShapeCache::MaxSize) / 2 + 2; ++r) radii.push_back(r);
-        for (int r = 90; r < H / 2 - 3; r += 7) {
+        for (int r = -3; r <= 96; ++r) radii.push_back(r);
+        for (int r = 100; r <= static_cast<int>(TShapeCache::MaxSize) / 2 + 2; r += 7) {
             radii.push_back(r);
         }
         for (const int radius : radii) {
             std::vector<TMoon> bodies;
             for (int k = 0; k < 9; ++k) {
-                // A large shape is copied only when it lies wholly on the surface.
-                const bool large = radius > TShapeCache::MaxSize / 2;
+                // A shape is copied only where it lies wholly on the surface.
+                const bool large = radius > H / 4;
                 bodies.push_back(Body(k % 2 ? clRed : clAqua, large ? W / 2 + x(random) % 9 : x(random),
                                       large ? H / 2 + y(random) % 4 : y(random), radius));
             }
