@@ -37,10 +37,9 @@ bool TShapeCache::Draw(QPainter& painter, const QRectF& rect, bool full, int sta
     const QRect image(static_cast<int>(rect.x()) - Margin, static_cast<int>(rect.y()) - Margin, w,
                       h);
     const QPaintDevice* target = painter.device();
-    if (target == nullptr ||
-        !QRect(0, 0, target->width(), target->height())
-             .contains(image.translated(static_cast<int>(device.dx()),
-                                        static_cast<int>(device.dy())))) {
+    if (target == nullptr || !QRect(0, 0, target->width(), target->height())
+                                  .contains(image.translated(static_cast<int>(device.dx()),
+                                                             static_cast<int>(device.dy())))) {
         return false;
     }
     const TShape& shape = Find(rect, full, start16, span16, pen, brush, solid);
@@ -48,14 +47,15 @@ bool TShapeCache::Draw(QPainter& painter, const QRectF& rect, bool full, int sta
     return true;
 }
 
-const TShapeCache::TShape& TShapeCache::Find(const QRectF& rect, bool full, int start16,
-                                             int span16, QColor pen, QColor brush, bool solid) {
+const TShapeCache::TShape& TShapeCache::Find(const QRectF& rect, bool full, int start16, int span16,
+                                             QColor pen, QColor brush, bool solid) {
     const QRgb penRgb = pen.rgba();
     const QRgb brushRgb = solid ? brush.rgba() : 0;
     if (full) start16 = span16 = 0;
     auto same = [&](const TShape& s) {
-        return s.W == rect.width() && s.H == rect.height() && s.Full == full && s.Start16 == start16 &&
-               s.Span16 == span16 && s.Pen == penRgb && s.Brush == brushRgb && s.Solid == solid;
+        return s.W == rect.width() && s.H == rect.height() && s.Full == full &&
+               s.Start16 == start16 && s.Span16 == span16 && s.Pen == penRgb &&
+               s.Brush == brushRgb && s.Solid == solid;
     };
     for (size_t n = 0; n < shapes_.size(); ++n) {
         const size_t k = (last_ + n) % shapes_.size();

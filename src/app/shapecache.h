@@ -28,8 +28,8 @@ public:
     // a box off the pixel grid or too large, a shape over the paint device's edge: QPainter's
     // stroker cuts its outline there and starts the cut lines a pixel otherwise), so the caller
     // draws it itself. A clip cuts the copy as it cuts the shape's spans.
-    bool Draw(QPainter& painter, const QRectF& rect, bool full, int start16, int span16,
-              QColor pen, QColor brush, bool solid);
+    bool Draw(QPainter& painter, const QRectF& rect, bool full, int start16, int span16, QColor pen,
+              QColor brush, bool solid);
 
     // How many shapes are kept.
     size_t Kept() const { return shapes_.size(); }

@@ -83,7 +83,8 @@ void ProjectOrbit(const TView& view, const TPlanet& body,
     const TOrbitTilt tilt = OrbitTiltOf(body.Inclination, body.Perihelion);
     for (size_t i = 0; i <= OrbitSegments; ++i) {
         const auto& [cosA, sinA] = Turn()[i];
-        out[i] = ProjectPoint(view, OrbitPointAt(body.OrbitCentre, body.Distance, cosA, sinA, tilt));
+        out[i] =
+            ProjectPoint(view, OrbitPointAt(body.OrbitCentre, body.Distance, cosA, sinA, tilt));
     }
 }
 

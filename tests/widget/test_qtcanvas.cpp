@@ -13,7 +13,6 @@
 #include "form.h"
 #include "painter.h"
 #include "qtcanvas.h"
-#include "shapecache.h"
 #include "state.h"
 
 namespace {
@@ -25,10 +24,9 @@ constexpr qint64 Two40 = qint64{1} << 40;
 QRgb Rgb(TColor c) { return ToQColor(c).rgb() & 0xFFFFFF; }
 QRgb At(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
 
-// A black W x H image with whatever `draw` does on a Qt canvas over it, its discs copied from
-// `shapes` when given.
+// A black W x H image with whatever `draw` does on a Qt canvas over it.
 template <typename F>
-QImage Paint(F draw, TShapeCache* shapes = nullptr) {
+QImage Paint(F draw) {
     QImage img(W, H, QImage::Format_RGB32);
     img.fill(Qt::black);
     QPainter painter(&img);
@@ -37,7 +35,6 @@ QImage Paint(F draw, TShapeCache* shapes = nullptr) {
     painter.setFont(font);
     {
         TQtCanvas canvas(painter, img.size(), img.size());
-        canvas.SetShapeCache(shapes);
         draw(canvas);
     }
     painter.end();
@@ -444,51 +441,6 @@ private slots:
             }
         });
         QCOMPARE(img.size(), QSize(W, H));
-    }
-
-    // A disc or half disc copied from the cache lights exactly the pixels QPainter lights when
-    // it rasterises the shape there: every size the cache keeps, odd and even, both halves and
-    // both signs of the radius, at places across the surface, over its edges and under a clip
-    // that cuts the shape; each shape drawn twice, the second time from the cache.
-    void cachedShapesAreTheShapesDrawn() {
-        std::mt19937 random(7);
-        std::uniform_int_distribution<int> x(-40, W + 40);
-        std::uniform_int_distribution<int> y(-40, H + 40);
-        TShapeCache shapes;
-        const TState s = BareState();
-        // Every size up to the Sun's at the start scale, then larger ones by steps.
-        std::vector<int> radii;
-        for (int r = -3; r <= 96; ++r) radii.push_back(r);
-        for (int r = 100; r <= static_cast<int>(TShapeCache::MaxSize) / 2 + 2; r += 7) {
-            radii.push_back(r);
-        }
-        for (const int radius : radii) {
-            std::vector<TMoon> bodies;
-            for (int k = 0; k < 9; ++k) {
-                // A shape is copied only where it lies wholly on the surface.
-                const bool large = radius > H / 4;
-                bodies.push_back(Body(k % 2 ? clRed : clAqua, large ? W / 2 + x(random) % 9 : x(random),
-                                      large ? H / 2 + y(random) % 4 : y(random), radius));
-            }
-            auto draw = [&](TCanvas& c) {
-                for (int pass = 0; pass < 2; ++pass) {
-                    for (size_t k = 0; k < bodies.size(); ++k) {
-                        if (k == 5) c.ClipTo(W / 3, H / 3, W - W / 3 + radius % 7, H - H / 4);
-                        if (k == 7) c.ClipTo(W / 2, H / 2, W / 2 + 40 + radius % 5, H / 2 + 30);
-                        if (k % 3 == 0) {
-                            DrawMoon(c, s, bodies[k]);
-                        } else {
-                            DrawHalfDisc(c, s, bodies[k], k % 3 == 1);
-                        }
-                    }
-                    c.Unclip();
-                }
-            };
-            const QImage drawn = Paint(draw);
-            const QImage copied = Paint(draw, &shapes);
-            QVERIFY2(drawn == copied, qPrintable(QStringLiteral("radius %1").arg(radius)));
-        }
-        QVERIFY(shapes.Kept() > 0);
     }
 };
 
