@@ -300,7 +300,7 @@ void TfrmSystem::paintPlocha(QPainter& painter, const QRegion& region) {
         region_.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
     }
     const TPaintJob job = presenter_.Paint(TClock::now(), region_);
-    ReplayDisplayList(painter, *job.List, *job.Damage, &glyphs_);
+    ReplayDisplayList(painter, *job.List, *job.Damage, &glyphs_, &shapes_);
     countFrame();
 }
 

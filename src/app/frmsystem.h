@@ -11,6 +11,7 @@
 #include "click.h"
 #include "places.h"
 #include "presenter.h"
+#include "shapecache.h"
 #include "textcache.h"
 
 class QMenu;
@@ -99,6 +100,7 @@ private:
 
     std::optional<TMeasureCache> measure_;
     TGlyphCache glyphs_;
+    TShapeCache shapes_;
     std::optional<QFontMetrics> scaledMetrics_;  // at the text size last measured
     double scaledMetricsScale_ = 0.0;
     TPresenter presenter_;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "replay.h"
+#include "shapecache.h"
 #include "textcache.h"
 
 QColor ToQColor(TColor color) {
@@ -112,12 +113,17 @@ void TQtCanvas::EmitOval(const TOval& oval) {
     } else {
         rect = QRectF(oval.cx - oval.w / 2.0, oval.cy - oval.h / 2.0, oval.w - 1.0, oval.h - 1.0);
     }
+    const int start16 = oval.full ? 0 : static_cast<int>(std::lround(oval.start * 16));
+    const int span16 = oval.full ? 0 : static_cast<int>(std::lround(oval.span * 16));
+    if (shapes_ != nullptr && shapes_->Draw(painter_, rect, oval.full, start16, span16,
+                                            ToQColor(Pen()), ToQColor(Brush()), BrushSolid())) {
+        return;
+    }
     ApplyPenAndBrush();
     if (oval.full) {
         painter_.drawEllipse(rect);
     } else {
-        painter_.drawPie(rect, static_cast<int>(std::lround(oval.start * 16)),
-                         static_cast<int>(std::lround(oval.span * 16)));
+        painter_.drawPie(rect, start16, span16);
     }
 }
 
@@ -173,8 +179,9 @@ void TQtCanvas::EmitClip(int32_t l, int32_t t, int32_t r, int32_t b) {
 void TQtCanvas::EmitUnclip() { painter_.setClipping(false); }
 
 void ReplayDisplayList(QPainter& painter, const TDisplayList& list, const TDamage& damage,
-                       TGlyphCache* glyphs) {
+                       TGlyphCache* glyphs, TShapeCache* shapes) {
     TQtCanvas canvas(painter, QSize(list.Basis.Width, list.Basis.Height), QSize());
     canvas.SetGlyphCache(glyphs);
+    canvas.SetShapeCache(shapes);
     ReplayDamage(canvas, list, damage);
 }

@@ -13,6 +13,7 @@
 
 class QPainter;
 class TGlyphCache;
+class TShapeCache;
 
 // The drawing canvas on a QPainter. The clipping and joining are the core's
 // (TClippingCanvas); this turns the clipped primitives into QPainter calls.
@@ -34,6 +35,8 @@ public:
     int32_t ScreenHeight() const override;
     // Text laid out once and kept there, in place of laying it out at every draw.
     void SetGlyphCache(TGlyphCache* glyphs) { glyphs_ = glyphs; }
+    // Discs and half discs copied from images rasterised once, in place of rasterised afresh.
+    void SetShapeCache(TShapeCache* shapes) { shapes_ = shapes; }
 
 protected:
     void EmitPolyline(const std::vector<TClipPoint>& points) override;
@@ -62,6 +65,7 @@ private:
     QFont normalFont_;  // the painter's font as it came, the normal text size
     QVarLengthArray<QPointF, 256> polygon_;
     TGlyphCache* glyphs_ = nullptr;
+    TShapeCache* shapes_ = nullptr;
 };
 
 // The font at `scale` times the size of `normal`, in whole pixels for a font sized in pixels:
@@ -77,6 +81,6 @@ QColor ToQColor(TColor color);
 TTextExtent MeasureText(const QFontMetrics& metrics, std::string_view text);
 
 // Paints a recorded frame: everything, or just the damaged rectangles (ReplayDamage); text
-// from `glyphs` when given (the same pixels as laid out afresh).
+// from `glyphs` and discs from `shapes` when given (the same pixels as drawn afresh).
 void ReplayDisplayList(QPainter& painter, const TDisplayList& list, const TDamage& damage,
-                       TGlyphCache* glyphs = nullptr);
+                       TGlyphCache* glyphs = nullptr, TShapeCache* shapes = nullptr);

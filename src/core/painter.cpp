@@ -61,14 +61,12 @@ struct TOrbitCache {
 
 }  // namespace
 
-void DrawOrbit(TCanvas& canvas, const TState& s, const TPlanet& body) {
-    if (!s.ShowOrbits) return;
-    canvas.SetPenColor(clOrbit);
-    const int64_t x0 = AddSaturated(s.View.OriginX, body.Projected.CentreX);
-    const int64_t y0 = AddSaturated(s.View.OriginY, body.Projected.CentreY);
-    // Every orbit has its vertices at the same angles: their cosines and sines are computed
-    // once for the program, the orbit's tilt once per orbit.
-    static const auto Turn = [] {
+namespace {
+
+// Every orbit has its vertices at the same angles: their cosines and sines are computed once
+// for the program.
+const std::array<std::array<double, 2>, OrbitSegments + 1>& Turn() {
+    static const auto turn = [] {
         std::array<std::array<double, 2>, OrbitSegments + 1> t{};
         for (int i = 0; i <= OrbitSegments; ++i) {
             const double a = DegToRad(OrbitStep * i);
@@ -76,14 +74,127 @@ void DrawOrbit(TCanvas& canvas, const TState& s, const TPlanet& body) {
         }
         return t;
     }();
-    auto offsets = [&](std::array<TOffset, OrbitSegments + 1>& out) {
-        const TOrbitTilt tilt = OrbitTiltOf(body.Inclination, body.Perihelion);
-        for (size_t i = 0; i <= OrbitSegments; ++i) {
-            const auto& [cosA, sinA] = Turn[i];
-            out[i] = ProjectPoint(
-                s.View, OrbitPointAt(body.OrbitCentre, body.Distance, cosA, sinA, tilt));
+    return turn;
+}
+
+// The vertex offsets of an orbit, ProjectPoint of OrbitPointAt for each vertex angle.
+void ProjectOrbit(const TView& view, const TPlanet& body,
+                  std::array<TOffset, OrbitSegments + 1>& out) {
+    const TOrbitTilt tilt = OrbitTiltOf(body.Inclination, body.Perihelion);
+    for (size_t i = 0; i <= OrbitSegments; ++i) {
+        const auto& [cosA, sinA] = Turn()[i];
+        out[i] =
+            ProjectPoint(view, OrbitPointAt(body.OrbitCentre, body.Distance, cosA, sinA, tilt));
+    }
+}
+
+// A moon's ring moves with its planet, so its vertices are projected at every frame. A vertex
+// is the centre plus a whole offset that depends on the ring alone, and the view is linear (its
+// last column is 0, 0, 0, 1): the projected vertex is the projected centre plus the projected
+// offset, which is kept per ring and view. The two sums differ from ProjectPoint's by rounding
+// errors far below a pixel; only where a sum lies that close to a half pixel, where the rounding
+// could go the other way, is the vertex projected in full.
+struct TRingShape {
+    int32_t Distance = 0;
+    double Inclination = 0.0;
+    double Perihelion = 0.0;
+    std::array<TPoint3, OrbitSegments + 1> Offset{};
+    std::array<std::array<double, 2>, OrbitSegments + 1> Projected{};
+    int64_t Reach = 0;  // the largest |coordinate| of an offset
+};
+
+struct TRingCache {
+    TMatrix4 Matrix{};
+    std::array<TRingShape, 16> Rings{};
+    size_t Count = 0;
+};
+
+const TRingShape* RingShapeOf(const TView& view, const TPlanet& body) {
+    static TRingCache cache;
+    const TMatrix4& m = view.ViewMatrix;
+    if (m[0][3] != 0.0 || m[1][3] != 0.0 || m[2][3] != 0.0 || m[3][3] != 1.0) return nullptr;
+    // Bitwise, so that a NaN in the matrix never matches and never sticks.
+    if (std::memcmp(&cache.Matrix, &m, sizeof cache.Matrix) != 0) {
+        cache.Matrix = m;
+        cache.Count = 0;
+    }
+    for (size_t k = 0; k < cache.Count; ++k) {
+        const TRingShape& r = cache.Rings[k];
+        if (r.Distance == body.Distance &&
+            std::memcmp(&r.Inclination, &body.Inclination, sizeof(double)) == 0 &&
+            std::memcmp(&r.Perihelion, &body.Perihelion, sizeof(double)) == 0) {
+            return &r;
         }
-    };
+    }
+    if (cache.Count == cache.Rings.size()) return nullptr;
+    TRingShape& r = cache.Rings[cache.Count++];
+    r.Distance = body.Distance;
+    r.Inclination = body.Inclination;
+    r.Perihelion = body.Perihelion;
+    r.Reach = 0;
+    const TOrbitTilt tilt = OrbitTiltOf(body.Inclination, body.Perihelion);
+    for (size_t i = 0; i <= OrbitSegments; ++i) {
+        const auto& [cosA, sinA] = Turn()[i];
+        const TPoint3 o = OrbitPointAt({}, body.Distance, cosA, sinA, tilt);
+        r.Offset[i] = o;
+        r.Reach = std::max({r.Reach, AbsSaturated(o.x), AbsSaturated(o.y), AbsSaturated(o.z)});
+        for (size_t j = 0; j < 2; ++j) {
+            r.Projected[i][j] = static_cast<double>(o.x) * m[0][j] +
+                                static_cast<double>(o.y) * m[1][j] +
+                                static_cast<double>(o.z) * m[2][j];
+        }
+    }
+    return &r;
+}
+
+// False where the ring cannot be projected from its shape (a vertex would saturate, or the
+// view is not finite); `out` is then unchanged.
+bool ProjectRing(const TView& view, const TPlanet& body,
+                 std::array<TOffset, OrbitSegments + 1>& out) {
+    const TRingShape* ring = RingShapeOf(view, body);
+    if (ring == nullptr) return false;
+    const TPoint3 c = body.OrbitCentre;
+    // Every vertex stays within 32 bits, so OrbitPointAt saturates none.
+    constexpr int64_t Limit = int64_t{1} << 31;
+    if (std::max({AbsSaturated(c.x), AbsSaturated(c.y), AbsSaturated(c.z)}) + ring->Reach >=
+        Limit) {
+        return false;
+    }
+    const TMatrix4& m = view.ViewMatrix;
+    std::array<double, 2> centre{};
+    std::array<double, 2> tolerance{};
+    for (size_t j = 0; j < 2; ++j) {
+        centre[j] = static_cast<double>(c.x) * m[0][j] + static_cast<double>(c.y) * m[1][j] +
+                    static_cast<double>(c.z) * m[2][j] + m[3][j];
+        // Both ways of summing err by a few units in the last place of the terms' magnitudes.
+        const double reach = static_cast<double>(ring->Reach);
+        const double terms = (std::abs(c.x) + reach) * std::abs(m[0][j]) +
+                             (std::abs(c.y) + reach) * std::abs(m[1][j]) +
+                             (std::abs(c.z) + reach) * std::abs(m[2][j]) + std::abs(m[3][j]);
+        tolerance[j] = terms * 1e-14;
+        if (!std::isfinite(centre[j]) || !std::isfinite(tolerance[j])) return false;
+    }
+    for (size_t i = 0; i <= OrbitSegments; ++i) {
+        const double x = centre[0] + ring->Projected[i][0];
+        const double y = centre[1] + ring->Projected[i][1];
+        if (std::abs(x - std::floor(x) - 0.5) <= tolerance[0] ||
+            std::abs(y - std::floor(y) - 0.5) <= tolerance[1]) {
+            const TPoint3 o = ring->Offset[i];
+            out[i] = ProjectPoint(view, {c.x + o.x, c.y + o.y, c.z + o.z});
+        } else {
+            out[i] = {RoundToInt64(x), RoundToInt64(y)};
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void DrawOrbit(TCanvas& canvas, const TState& s, const TPlanet& body) {
+    if (!s.ShowOrbits) return;
+    canvas.SetPenColor(clOrbit);
+    const int64_t x0 = AddSaturated(s.View.OriginX, body.Projected.CentreX);
+    const int64_t y0 = AddSaturated(s.View.OriginY, body.Projected.CentreY);
     const std::array<TOffset, OrbitSegments + 1>* vertex = nullptr;
     std::array<TOffset, OrbitSegments + 1> own;
     if (body.OrbitCentre == TPoint3{}) {
@@ -106,18 +217,24 @@ void DrawOrbit(TCanvas& canvas, const TState& s, const TPlanet& body) {
             o.Distance = body.Distance;
             o.Inclination = body.Inclination;
             o.Perihelion = body.Perihelion;
-            offsets(o.Vertex);
+            ProjectOrbit(s.View, body, o.Vertex);
             vertex = &o.Vertex;
         }
-    }
-    if (vertex == nullptr) {
-        offsets(own);
+    } else if (ProjectRing(s.View, body, own)) {
         vertex = &own;
     }
-    // Each vertex ends one segment and starts the next.
+    if (vertex == nullptr) {
+        ProjectOrbit(s.View, body, own);
+        vertex = &own;
+    }
+    // Each vertex ends one segment and starts the next: its pixel is reckoned once.
+    std::array<TScreenPoint, OrbitSegments + 1> at;
+    for (size_t i = 0; i <= OrbitSegments; ++i) {
+        at[i] = {AddSaturated(x0, (*vertex)[i].dx), AddSaturated(y0, (*vertex)[i].dy)};
+    }
     for (size_t i = 1; i <= OrbitSegments; ++i) {
-        canvas.MoveTo(AddSaturated(x0, (*vertex)[i - 1].dx), AddSaturated(y0, (*vertex)[i - 1].dy));
-        canvas.LineTo(AddSaturated(x0, (*vertex)[i].dx), AddSaturated(y0, (*vertex)[i].dy));
+        canvas.MoveTo(at[i - 1].x, at[i - 1].y);
+        canvas.LineTo(at[i].x, at[i].y);
     }
 }
 
