@@ -180,6 +180,9 @@ private slots:
         const TState& s = w->state();
         QCOMPARE(s.DaysPerTick, 1.0);
         QCOMPARE(s.Interval, 50u);
+        // Still, as above: a tick that paints nothing re-arms to the millisecond, while a
+        // painted one under the sanitizers on a loaded machine may take some of the interval.
+        w->state().Running = false;
         QTRY_COMPARE(w->tmCas->interval(), 50);  // from the next tick on
         QCOMPARE(s.View.ProjLength, 0.5);
         QCOMPARE(s.View.ProjAngle, 90.0);
