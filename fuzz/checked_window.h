@@ -77,7 +77,7 @@ public:
             if (label.empty() || !IsValidUtf8(label)) Fail("a menu label empty or not UTF-8", label);
             (void)CommandEnabled(st, c);
             (void)CommandChecked(st, c);
-            if (!IsValidUtf8(GroupTitle(c.Group))) Fail("a group title not UTF-8", {});
+            if (!IsValidUtf8(GroupTitle(st.Language, c.Group))) Fail("a group title not UTF-8", {});
         }
     }
 

@@ -123,7 +123,7 @@ constexpr std::u32string_view PlaceCharacters = U"0123456789.,- BrnoPhaPlzeňČ�
 constexpr std::string_view ChoicesCharacters = "orbitax-vly 1\n0123=pismodahyupkenrm";
 
 // The platform's own messages: one line, and two.
-constexpr std::string_view Notices[] = {
+const std::string_view Notices[] = {
     "Adresa nemá platný parametr",
     SeedRefusedText,
 };
