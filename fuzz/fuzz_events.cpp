@@ -7,7 +7,8 @@
 // once, a command's when the input asks for the paint): what the frame key promises, where the
 // shapes land, what the texts hold, and that the damage covers every entry that differs from
 // what the surface showed before. The window is the page, which records a command's frame at
-// its paint, until an event makes it the desktop, which records it at every command.
+// its paint, unless an event before the first paint makes it the desktop, which records it at
+// every command.
 //
 // Each event is one opcode byte (taken modulo the number of events) followed by its
 // arguments, little-endian; an input that ends early is padded with zero bytes.
@@ -31,7 +32,7 @@
 //  21  two fingers, as the page maps them: their middle, their distance before and after, and
 //      how far the middle moved (2+2+2+2+1+1): a pinch is the wheel, a pair that moves
 //      together drags as the right button
-//  22  the platform: the desktop (bit 0), or the page (1)
+//  22  before the first paint: the platform, the desktop (bit 0) or the page (1)
 //  23  the page reads its command table                      24  the place entry: g, then a
 //      length and that many bytes, each a character of a place (or, with bit 7 of the length,
 //      a town of the table by its index, typed), then the end as for a date (1+1+n+1)
@@ -41,7 +42,8 @@
 //      1 byte, then with bit 6 the four values of the text the platform keeps (4), else that
 //      byte's low six bits as a length and that many characters of a choices text (1+n)
 //  27  the sky table of the command line and the page's address: a time zone, a date as for
-//      the start (1+n) and a place as for the place entry, without its end (1+n)
+//      the start (1+n) and a place as for the place entry, without its end (1+n); made and
+//      checked once a run for the same three
 //  28  the page's tests read the probe           29  a click on a body where the frame
 //      shows it, waited out so it acts: which, and whether a double click (1+1)
 
@@ -53,6 +55,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "checked_window.h"
@@ -226,6 +229,23 @@ int32_t Chatham(double) { return 49500; }
 int32_t Baker(double) { return -43200; }
 constexpr TUtcOffset Zones[] = {Utc, Cet, India, Nepal, Chatham, Baker};
 
+// The present of the sky table without a date: 1 January 2026, 0 h UT, whatever the machine's
+// clock says, so that an input makes the same table at every run.
+constexpr double FuzzNowJd = 2461041.5;
+
+// Whether the sky table of these arguments is still to be checked. It is a function of them
+// alone, and making one (the risings and settings of every body, searched through the day)
+// takes as long as a hundred short inputs, so each is made and checked once a run; an input
+// that asks again costs nothing. Mutations that leave the arguments as they were are most.
+bool SkyTableNew(uint8_t zone, const std::string& date, const std::string& place) {
+    static std::unordered_set<std::string> checked;
+    if (checked.size() >= 65536) checked.clear();
+    std::string key(1, static_cast<char>(zone));
+    key.append(date).push_back('\0');
+    key.append(place);
+    return checked.insert(std::move(key)).second;
+}
+
 // Where the frame shows a body: in the sky view the mark of a body of the sky, else a planet
 // or a moon where it is projected. False where it is not shown or lies beyond the mouse's reach.
 bool BodyOnSurface(const TState& s, uint8_t which, int32_t& x, int32_t& y) {
@@ -370,7 +390,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 TwoFingers(p, in, w.now);
                 break;
             case kPlatform:
-                w.SetDesktop(in.Take<uint8_t>() & 1);
+                // A program runs on one platform: it is chosen before the first paint, as
+                // the platform's text measure goes with it and the frame key leaves it out.
+                if (const bool desktop = in.Take<uint8_t>() & 1; w.s().FFirstPaint) {
+                    w.SetDesktop(desktop);
+                }
                 break;
             case kPageCommands: {
                 const std::string json = CommandsJson(w.s());
@@ -419,11 +443,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case kSkyTable: {
-                const TUtcOffset zone = Zones[in.Take<uint8_t>() % std::size(Zones)];
+                const auto zone = static_cast<uint8_t>(in.Take<uint8_t>() % std::size(Zones));
                 const std::string date = TakeText(in, in.Take<uint8_t>() % 32,
                                                   {DateCharacters, std::size(DateCharacters) - 1});
                 const std::string place = TakePlace(in);
-                const TSkyTableAnswer table = SkyTableFor(date, place, w.s().Date.NowJd(), zone, ",");
+                if (!SkyTableNew(zone, date, place)) break;
+                const TSkyTableAnswer table = SkyTableFor(date, place, FuzzNowJd, Zones[zone], ",");
                 if (table.Text.empty() || table.Text.back() != '\n' || !IsValidUtf8(table.Text)) {
                     Fail("a sky table that is not lines of UTF-8", table.Text);
                 }
