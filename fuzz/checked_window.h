@@ -55,6 +55,7 @@ public:
         screenGiven = 0;
         surface.Clear();
         surfaceKnown = false;
+        unchecked = false;
         spare.Clear();
         canvas.reset();
         SetDesktop(false);
@@ -139,18 +140,48 @@ protected:
     }
 
     void Painted(const TDisplayList& list, const TDamage& damage) override {
-        const TState& st = s();
         CheckEntries(list);
-        geometry.Run(st, list);
         if (surfaceKnown) {
             const std::string v = DamageViolation(surface, list, damage);
             if (!v.empty()) Fail(v.c_str(), "after a paint");
         } else if (!damage.Everything) {
             Fail("first frame not painted whole", {});
         }
-        // Replayed as the platform replays it, through the clipping canvas: the desktop each
-        // rectangle clipped on its own, the page every entry once. One canvas of the surface's
-        // size, kept while the size and the platform stay, so its buffers keep their memory.
+        // A tick's paint is checked for what only it shows: the entries and the law of its
+        // damage (moves of the surface come only with ticks). Where the shapes land and what
+        // the backends are handed is the same for every frame recorded, and costs a replay:
+        // it is checked at the paints the input asks for and at the input's end.
+        if (ticking) {
+            unchecked = true;
+        } else {
+            CheckFrame(list, damage);
+        }
+        surface = list;  // what the surface shows now
+        surfaceKnown = true;
+        if (presenter.FramesPainted() != paints) Fail("paints miscounted", {});
+    }
+
+public:
+    // The input ends: the frame on the surface, if a tick painted it last, is checked as an
+    // asked paint's is, replayed whole.
+    void CheckLastFrame() {
+        const TDisplayList* shown = presenter.Shown();
+        if (!unchecked || shown == nullptr) return;
+        TDamage whole;
+        whole.Everything = true;
+        CheckFrame(*shown, whole);
+    }
+
+private:
+    // Where the frame's shapes land, and what the platform's backend is handed when it is
+    // replayed as the platform replays it, through the clipping canvas: the desktop each
+    // rectangle clipped on its own, the page every entry once; also onto a backend that clips
+    // nothing itself. One canvas of the surface's size, kept while the size and the platform
+    // stay, so its buffers keep their memory.
+    void CheckFrame(const TDisplayList& list, const TDamage& damage) {
+        unchecked = false;
+        const TState& st = s();
+        geometry.Run(st, list);
         const int32_t width = std::max(st.SurfaceWidth, 0);
         const int32_t height = std::max(st.SurfaceHeight, 0);
         if (!canvas || canvasWidth != width || canvasHeight != height ||
@@ -165,14 +196,8 @@ protected:
         } else {
             ReplayDamageOnce(*canvas, list, damage);
         }
-        // A paint the input asked for also goes to a backend that clips nothing itself.
-        if (!ticking) {
-            BareCanvas plain;
-            ReplayDamage(plain, list, damage);
-        }
-        surface = list;  // what the surface shows now
-        surfaceKnown = true;
-        if (presenter.FramesPainted() != paints) Fail("paints miscounted", {});
+        BareCanvas plain;
+        ReplayDamage(plain, list, damage);
     }
 
 private:
@@ -196,6 +221,7 @@ private:
     int32_t canvasWidth = 0;
     int32_t canvasHeight = 0;
     bool canvasCuts = false;
-    bool ticking = false;  // the paint under way is a tick's
+    bool ticking = false;    // the paint under way is a tick's
+    bool unchecked = false;  // the last paint was a tick's, its replay not checked
     TState bareState;      // what PaintBare paints
 };

@@ -3,10 +3,11 @@
 // the tick timer, the wake-up timer, paints, the menu's and the page's commands by id, the
 // page's fingers), on a simulated clock that the input advances, so clicks act after the
 // double-click interval, messages expire and the timers fire. The state's invariants are
-// checked after every event, and every paint is checked where a platform makes it (a tick's at
-// once, a command's when the input asks for the paint): what the frame key promises, where the
-// shapes land, what the texts hold, and that the damage covers every entry that differs from
-// what the surface showed before. The window is the page, which records a command's frame at
+// checked after every event, and every paint where a platform makes it (a tick's at once, a
+// command's when the input asks for the paint): what the frame key promises, what the texts
+// hold, and that the damage covers every entry that differs from what the surface showed
+// before; where the shapes land and what the backends are handed, at the paints the input asks
+// for and at its end. The window is the page, which records a command's frame at
 // its paint, unless an event before the first paint makes it the desktop, which records it at
 // every command.
 //
@@ -482,6 +483,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // A repaint asked for during a paint (the first one posts the about text) comes next.
     for (int i = 0; i < 3 && w.paintPending; ++i) w.PaintPending();
+    w.CheckLastFrame();
     Check(w.s(), w.presenter.Shown() != nullptr, kEventCount);
     // Every repaint asked for has been made: nothing is left pending.
     if (!w.presenter.Pending().None()) Fail("damage pending after the paint asked for", {});
