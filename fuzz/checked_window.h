@@ -17,11 +17,25 @@
 #include "displaylist.h"
 #include "frame_checks.h"
 #include "invariants.h"
+#include "language.h"
 #include "../tests/presenter_host.h"
 #include "presenter.h"
 #include "form.h"
 #include "replay.h"
 #include "state.h"
+
+// The machine's calendar clock runs with the simulated one: at the start of every input it
+// reads 1 January 2026, 0 h UT (the Moon two days from full, high over Europe at night, Jupiter
+// near opposition), whatever the real clock says, so that an input sees the same sky at every
+// run. The machine's zone is Central Europe's in winter until the input gives another.
+inline constexpr double StartJd = 2461041.5;
+inline const TTime* CalendarClock = nullptr;
+inline TTime CalendarStart{};
+inline double SimulatedNowJd() {
+    return StartJd +
+           std::chrono::duration<double>(*CalendarClock - CalendarStart).count() / 86400.0;
+}
+inline int32_t CentralEurope(double) { return 3600; }
 
 // How the platform measures text: the page gives a box alone; the desktop also the pen's
 // advance and the box of the ink (qtcanvas.cpp), so its status line is drawn in parts.
@@ -59,13 +73,26 @@ public:
         spare.Clear();
         canvas.reset();
         SetDesktop(false);
+        positionAsked = 0;
         SimulatedWindow::Restart(20260101, TTime{} + std::chrono::hours(240));
+        CalendarClock = &now;
+        CalendarStart = now;
+        state().Date.NowJd = SimulatedNowJd;
+        state().Date.UtcOffset = CentralEurope;
     }
 
     void CopyText(const std::string& text) override {
         if (text.empty() || !IsValidUtf8(text)) Fail("copied text empty or not UTF-8", text);
     }
     void SavePicture() override { pictureAsked = true; }
+    // The window's title and the page's language follow the program's.
+    NO_FUZZER_COVERAGE void LanguageChanged(TLanguage language) override {
+        const std::string_view code = LanguageCode(language);
+        const std::string_view name = LanguageName(language);
+        if (code.size() != 2 || name.empty() || !IsValidUtf8(name)) {
+            Fail("a language without its code or its name", std::string(name));
+        }
+    }
     void Describe(const std::string& text) override {
         if (!IsValidUtf8(text)) Fail("a description that is not UTF-8", text);
         SimulatedWindow::Describe(text);
@@ -127,6 +154,7 @@ public:
     TState& state() { return presenter.State(); }
 
     bool pictureAsked = false;
+    int32_t positionAsked = 0;   // the number of the last question for the device's position
     int32_t screenWidth = 1920;  // of the next resize
     int32_t screenGiven = 0;     // with the last one
 

@@ -47,6 +47,19 @@
 //      checked once a run for the same three
 //  28  the page's tests read the probe           29  a click on a body where the frame
 //      shows it, waited out so it acts: which, and whether a double click (1+1)
+//  30  "Moje poloha", as the page hands it over: how (bit 0: the position is asked for anew
+//      first; bit 1: the answer is to the question before the last; bit 2: the browser's
+//      error, its code in bits 3-4; bit 5: no answer yet), then a latitude and a longitude in
+//      hundredths of a degree (1+2+2)
+//  31  the page's place text, a place as for the sky table (1+n): before the first paint the
+//      address's ?misto=, after it the place input of a touch screen
+//  32  before the first paint: the machine's locale and zone, as the platforms hand them over:
+//      how (bit 0: the desktop's locale variables, else the browser's list of languages; bits
+//      1-3: the language --jazyk or ?jazyk= asks for; bits 4-6: the zone), then four tags of
+//      the locale (1+4)
+//
+// A place (27, 31) is a length and that many characters of a place, or with bit 7 of the
+// length a town of the table by its index, or with bit 6 that many raw bytes.
 
 #include <algorithm>
 #include <chrono>
@@ -64,6 +77,7 @@
 #include "datemode.h"
 #include "frame_checks.h"
 #include "keyboard.h"
+#include "language.h"
 #include "pagecommands.h"
 #include "places.h"
 #include "probe.h"
@@ -107,6 +121,9 @@ enum Event : uint8_t {
     kSkyTable,
     kProbe,
     kClickBody,
+    kPosition,
+    kPlaceText,
+    kLocale,
     kEventCount
 };
 
@@ -199,7 +216,8 @@ std::string TakeText(Reader& in, size_t length, std::string_view alphabet) {
 }
 
 // A place as a user types it: a town of the table by its index (bit 7 of the first byte), or a
-// length and that many characters of a place.
+// length and that many characters of a place; or, with bit 6, that many bytes as they come
+// (a page hands over whatever its input holds).
 std::string TakePlace(Reader& in) {
     const auto length = in.Take<uint8_t>();
     if (length & 0x80) {
@@ -207,6 +225,10 @@ std::string TakePlace(Reader& in) {
         return std::string(towns[in.Take<uint8_t>() % towns.size()].Name);
     }
     std::string text;
+    if (length & 0x40) {
+        for (size_t i = 0; i < length % 32u; ++i) text.push_back(static_cast<char>(in.Take<uint8_t>()));
+        return text;
+    }
     for (size_t i = 0; i < length % 32u; ++i) {
         const char32_t c = PlaceCharacters[in.Take<uint8_t>() % PlaceCharacters.size()];
         // These characters all lie below U+0800.
@@ -230,9 +252,55 @@ int32_t Chatham(double) { return 49500; }
 int32_t Baker(double) { return -43200; }
 constexpr TUtcOffset Zones[] = {Utc, Cet, India, Nepal, Chatham, Baker};
 
-// The present of the sky table without a date: 1 January 2026, 0 h UT, whatever the machine's
-// clock says, so that an input makes the same table at every run.
-constexpr double FuzzNowJd = 2461041.5;
+// Locale names and language tags as the desktop's environment and the browser hand them over.
+constexpr std::string_view LocaleTags[] = {
+    "",      "cs_CZ.UTF-8", "sk_SK@euro", "en_GB.UTF-8", "de_DE.UTF-8", "C",     "POSIX", "C.UTF-8",
+    "en-US", "sk",          "cs",         "de:sk",       "fr:en:cs",    "EN",    "Sk-sk", "pt_BR"};
+// What --jazyk and ?jazyk= may hold.
+constexpr std::string_view LanguageCodes[] = {"", "cs", "sk", "en", "EN", "Sk", "de", "c"};
+
+// The device's position as the page hands it over (main.cpp of the page): the question's
+// number, the answer, or the browser's error code.
+void Position(Window& w, Reader& in) {
+    TPresenter& p = w.presenter;
+    const auto how = in.Take<uint8_t>();
+    const double latitude = in.Take<int16_t>() / 100.0;
+    const double longitude = in.Take<int16_t>() / 100.0;
+    const TTime now = w.now;
+    if (how & 1) p.Alter([&](TState& s) { w.positionAsked = AskPosition(s, now); }, now);
+    if (how & 0x20) return;
+    const int32_t question = w.positionAsked - ((how >> 1) & 1);
+    if (how & 4) {
+        const int code = (how >> 3) & 3;
+        const TPositionFailure why = code == 0   ? TPositionFailure::NoPositioning
+                                     : code == 1 ? TPositionFailure::Refused
+                                     : code == 3 ? TPositionFailure::Timeout
+                                                 : TPositionFailure::Unavailable;
+        p.Alter([&](TState& s) { PositionFailed(s, question, why, now); }, now);
+    } else {
+        p.Alter([&](TState& s) { PositionFound(s, question, latitude, longitude, now); }, now);
+    }
+}
+
+// The machine's locale and zone, told before the first paint as the platforms tell them.
+void Locale(Window& w, Reader& in) {
+    const auto how = in.Take<uint8_t>();
+    std::string_view tags[4];
+    for (std::string_view& tag : tags) tag = LocaleTags[in.Take<uint8_t>() % std::size(LocaleTags)];
+    if (!w.s().FFirstPaint) return;
+    TLanguage locale = TLanguage::Czech;
+    if (how & 1) {
+        locale = LanguageOfLocale({tags[0], tags[1], tags[2], tags[3]});
+    } else {
+        std::string list(tags[0]);
+        for (size_t i = 1; i < 3; ++i) list.append(",").append(tags[i]);
+        locale = LanguageOfBrowser(list);
+    }
+    const std::optional<TLanguage> asked = LanguageOfCode(LanguageCodes[(how >> 1) & 7]);
+    const TUtcOffset zone = Zones[((how >> 4) & 7) % std::size(Zones)];
+    w.state().Date.UtcOffset = zone;
+    w.presenter.SetLanguages(locale, asked, w.now);
+}
 
 // Whether the sky table of these arguments is still to be checked. It is a function of them
 // alone, and making one (the risings and settings of every body, searched through the day)
@@ -449,7 +517,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                   {DateCharacters, std::size(DateCharacters) - 1});
                 const std::string place = TakePlace(in);
                 if (!SkyTableNew(zone, date, place)) break;
-                const TSkyTableAnswer table = SkyTableFor(date, place, FuzzNowJd, Zones[zone], ",");
+                const TSkyTableAnswer table = SkyTableFor(date, place, StartJd, Zones[zone], ",");
                 if (table.Text.empty() || table.Text.back() != '\n' || !IsValidUtf8(table.Text)) {
                     Fail("a sky table that is not lines of UTF-8", table.Text);
                 }
@@ -475,6 +543,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 w.Advance(p.Options().DoubleClickInterval + std::chrono::milliseconds(1));
                 break;
             }
+            case kPosition:
+                Position(w, in);
+                break;
+            case kPlaceText: {
+                const std::string text = TakePlace(in);
+                if (w.s().FFirstPaint) {
+                    p.StartPlace(text, w.now);
+                } else {
+                    p.Alter([&](TState& s) { EnterPlaceText(s, text, w.now); }, w.now);
+                }
+                break;
+            }
+            case kLocale:
+                Locale(w, in);
+                break;
             default:
                 break;
         }
