@@ -87,8 +87,8 @@ EVENTS.update({
     + bytes([PROBE]) + typed("o") + bytes([PAINT]),
     # Svalbard: the polar night in January, the polar day in June.
     "sky-polar": START + place("78.2,15.6") + typed("o") + bytes([PAINT]) + typed("s0")
-    + bytes([PAINT]) + typed("z1") + bytes([PAINT]) + typed("j0") + date("21. 6. 2026 12:00")
-    + typed("s0") + bytes([PAINT]) + typed("z1") + bytes([PAINT]) + typed("j0") + bytes([PAINT]),
+    + bytes([PAINT]) + typed("j0") + date("21. 6. 2026 12:00") + typed("s0") + bytes([PAINT])
+    + typed("j0") + bytes([PAINT]),
     # "Moje poloha": found, refused, out of range, late, and an answer to an older question.
     "position": START + typed("o") + position(1, 50.08, 14.42) + bytes([PAINT])
     + position(1 | 4 | 1 << 3) + position(1 | 0x20) + step(31000) + position(4 | 3 << 3)
