@@ -7,9 +7,9 @@
 // command's when the input asks for the paint): what the frame key promises, what the texts
 // hold, and that the damage covers every entry that differs from what the surface showed
 // before; where the shapes land and what the backends are handed, at the paints the input asks
-// for and at its end. The window is the page, which records a command's frame at
-// its paint, unless an event before the first paint makes it the desktop, which records it at
-// every command.
+// for and at its end. The window is the page, which records a command's frame at its paint,
+// unless an event before the first paint makes it the desktop, which records it at every
+// command.
 //
 // Each event is one opcode byte (taken modulo the number of events) followed by its
 // arguments, little-endian; an input that ends early is padded with zero bytes.
