@@ -286,7 +286,16 @@ public:
     size_t drawn = 0;
 };
 
-NO_FUZZER_COVERAGE inline void CheckMessage(const TState& s) { CheckNumbers(s.Info.FInfoText); }
+// The message, but for what the user typed into an open entry, which it shows as typed.
+NO_FUZZER_COVERAGE inline void CheckMessage(const TState& s) {
+    static std::string shown;
+    shown = s.Info.FInfoText;
+    for (const std::string* typed : {&s.Date.Entry.Text, &s.Sky.Entry.Text}) {
+        if (typed->empty()) continue;
+        if (const size_t at = shown.find(*typed); at != std::string::npos) shown.erase(at, typed->size());
+    }
+    CheckNumbers(shown);
+}
 
 NO_FUZZER_COVERAGE inline void Check(const TState& s, bool afterPaint, uint8_t op) {
     const std::string v = StateViolation(s, afterPaint);
