@@ -286,15 +286,16 @@ public:
     size_t drawn = 0;
 };
 
-// The message, but for what the user typed into an open entry, which it shows as typed.
+// The message, but for the line of an entry's text, which shows what the user typed as typed
+// and ends in the cursor: "Místo: Mnan$_" (it may stay up after a command closed the entry).
 NO_FUZZER_COVERAGE inline void CheckMessage(const TState& s) {
-    static std::string shown;
-    shown = s.Info.FInfoText;
-    for (const std::string* typed : {&s.Date.Entry.Text, &s.Sky.Entry.Text}) {
-        if (typed->empty()) continue;
-        if (const size_t at = shown.find(*typed); at != std::string::npos) shown.erase(at, typed->size());
+    std::string_view text = s.Info.FInfoText;
+    const size_t end = text.find(InfoLineBreak);
+    const std::string_view first = text.substr(0, end);
+    if (!first.empty() && first.back() == '_') {
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     }
-    CheckNumbers(shown);
+    CheckNumbers(text);
 }
 
 NO_FUZZER_COVERAGE inline void Check(const TState& s, bool afterPaint, uint8_t op) {
