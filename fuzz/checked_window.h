@@ -17,11 +17,25 @@
 #include "displaylist.h"
 #include "frame_checks.h"
 #include "invariants.h"
+#include "language.h"
 #include "../tests/presenter_host.h"
 #include "presenter.h"
 #include "form.h"
 #include "replay.h"
 #include "state.h"
+
+// The machine's calendar clock runs with the simulated one: at the start of every input it
+// reads 1 January 2026, 0 h UT (the Moon two days from full, high over Europe at night, Jupiter
+// near opposition), whatever the real clock says, so that an input sees the same sky at every
+// run. The machine's zone is Central Europe's in winter until the input gives another.
+inline constexpr double StartJd = 2461041.5;
+inline const TTime* CalendarClock = nullptr;
+inline TTime CalendarStart{};
+inline double SimulatedNowJd() {
+    return StartJd +
+           std::chrono::duration<double>(*CalendarClock - CalendarStart).count() / 86400.0;
+}
+inline int32_t CentralEurope(double) { return 3600; }
 
 // How the platform measures text: the page gives a box alone; the desktop also the pen's
 // advance and the box of the ink (qtcanvas.cpp), so its status line is drawn in parts.
@@ -55,16 +69,30 @@ public:
         screenGiven = 0;
         surface.Clear();
         surfaceKnown = false;
+        unchecked = false;
         spare.Clear();
         canvas.reset();
         SetDesktop(false);
+        positionAsked = 0;
         SimulatedWindow::Restart(20260101, TTime{} + std::chrono::hours(240));
+        CalendarClock = &now;
+        CalendarStart = now;
+        state().Date.NowJd = SimulatedNowJd;
+        state().Date.UtcOffset = CentralEurope;
     }
 
     void CopyText(const std::string& text) override {
         if (text.empty() || !IsValidUtf8(text)) Fail("copied text empty or not UTF-8", text);
     }
     void SavePicture() override { pictureAsked = true; }
+    // The window's title and the page's language follow the program's.
+    NO_FUZZER_COVERAGE void LanguageChanged(TLanguage language) override {
+        const std::string_view code = LanguageCode(language);
+        const std::string_view name = LanguageName(language);
+        if (code.size() != 2 || name.empty() || !IsValidUtf8(name)) {
+            Fail("a language without its code or its name", std::string(name));
+        }
+    }
     void Describe(const std::string& text) override {
         if (!IsValidUtf8(text)) Fail("a description that is not UTF-8", text);
         SimulatedWindow::Describe(text);
@@ -77,7 +105,7 @@ public:
             if (label.empty() || !IsValidUtf8(label)) Fail("a menu label empty or not UTF-8", label);
             (void)CommandEnabled(st, c);
             (void)CommandChecked(st, c);
-            if (!IsValidUtf8(GroupTitle(c.Group))) Fail("a group title not UTF-8", {});
+            if (!IsValidUtf8(GroupTitle(st.Language, c.Group))) Fail("a group title not UTF-8", {});
         }
     }
 
@@ -126,6 +154,7 @@ public:
     TState& state() { return presenter.State(); }
 
     bool pictureAsked = false;
+    int32_t positionAsked = 0;   // the number of the last question for the device's position
     int32_t screenWidth = 1920;  // of the next resize
     int32_t screenGiven = 0;     // with the last one
 
@@ -139,18 +168,48 @@ protected:
     }
 
     void Painted(const TDisplayList& list, const TDamage& damage) override {
-        const TState& st = s();
         CheckEntries(list);
-        geometry.Run(st, list);
         if (surfaceKnown) {
             const std::string v = DamageViolation(surface, list, damage);
             if (!v.empty()) Fail(v.c_str(), "after a paint");
         } else if (!damage.Everything) {
             Fail("first frame not painted whole", {});
         }
-        // Replayed as the platform replays it, through the clipping canvas: the desktop each
-        // rectangle clipped on its own, the page every entry once. One canvas of the surface's
-        // size, kept while the size and the platform stay, so its buffers keep their memory.
+        // A tick's paint is checked for what only it shows: the entries and the law of its
+        // damage (moves of the surface come only with ticks). Where the shapes land and what
+        // the backends are handed is the same for every frame recorded, and costs a replay:
+        // it is checked at the paints the input asks for and at the input's end.
+        if (ticking) {
+            unchecked = true;
+        } else {
+            CheckFrame(list, damage);
+        }
+        surface = list;  // what the surface shows now
+        surfaceKnown = true;
+        if (presenter.FramesPainted() != paints) Fail("paints miscounted", {});
+    }
+
+public:
+    // The input ends: the frame on the surface, if a tick painted it last, is checked as an
+    // asked paint's is, replayed whole.
+    void CheckLastFrame() {
+        const TDisplayList* shown = presenter.Shown();
+        if (!unchecked || shown == nullptr) return;
+        TDamage whole;
+        whole.Everything = true;
+        CheckFrame(*shown, whole);
+    }
+
+private:
+    // Where the frame's shapes land, and what the platform's backend is handed when it is
+    // replayed as the platform replays it, through the clipping canvas: the desktop each
+    // rectangle clipped on its own, the page every entry once; also onto a backend that clips
+    // nothing itself. One canvas of the surface's size, kept while the size and the platform
+    // stay, so its buffers keep their memory.
+    void CheckFrame(const TDisplayList& list, const TDamage& damage) {
+        unchecked = false;
+        const TState& st = s();
+        geometry.Run(st, list);
         const int32_t width = std::max(st.SurfaceWidth, 0);
         const int32_t height = std::max(st.SurfaceHeight, 0);
         if (!canvas || canvasWidth != width || canvasHeight != height ||
@@ -165,14 +224,8 @@ protected:
         } else {
             ReplayDamageOnce(*canvas, list, damage);
         }
-        // A paint the input asked for also goes to a backend that clips nothing itself.
-        if (!ticking) {
-            BareCanvas plain;
-            ReplayDamage(plain, list, damage);
-        }
-        surface = list;  // what the surface shows now
-        surfaceKnown = true;
-        if (presenter.FramesPainted() != paints) Fail("paints miscounted", {});
+        BareCanvas plain;
+        ReplayDamage(plain, list, damage);
     }
 
 private:
@@ -196,6 +249,7 @@ private:
     int32_t canvasWidth = 0;
     int32_t canvasHeight = 0;
     bool canvasCuts = false;
-    bool ticking = false;  // the paint under way is a tick's
+    bool ticking = false;    // the paint under way is a tick's
+    bool unchecked = false;  // the last paint was a tick's, its replay not checked
     TState bareState;      // what PaintBare paints
 };

@@ -286,7 +286,17 @@ public:
     size_t drawn = 0;
 };
 
-NO_FUZZER_COVERAGE inline void CheckMessage(const TState& s) { CheckNumbers(s.Info.FInfoText); }
+// The message, but for the line of an entry's text, which shows what the user typed as typed
+// and ends in the cursor: "Místo: Mnan$_" (it may stay up after a command closed the entry).
+NO_FUZZER_COVERAGE inline void CheckMessage(const TState& s) {
+    std::string_view text = s.Info.FInfoText;
+    const size_t end = text.find(InfoLineBreak);
+    const std::string_view first = text.substr(0, end);
+    if (!first.empty() && first.back() == '_') {
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    CheckNumbers(text);
+}
 
 NO_FUZZER_COVERAGE inline void Check(const TState& s, bool afterPaint, uint8_t op) {
     const std::string v = StateViolation(s, afterPaint);

@@ -3,11 +3,13 @@
 // the tick timer, the wake-up timer, paints, the menu's and the page's commands by id, the
 // page's fingers), on a simulated clock that the input advances, so clicks act after the
 // double-click interval, messages expire and the timers fire. The state's invariants are
-// checked after every event, and every paint is checked where a platform makes it (a tick's at
-// once, a command's when the input asks for the paint): what the frame key promises, where the
-// shapes land, what the texts hold, and that the damage covers every entry that differs from
-// what the surface showed before. The window is the page, which records a command's frame at
-// its paint, until an event makes it the desktop, which records it at every command.
+// checked after every event, and every paint where a platform makes it (a tick's at once, a
+// command's when the input asks for the paint): what the frame key promises, what the texts
+// hold, and that the damage covers every entry that differs from what the surface showed
+// before; where the shapes land and what the backends are handed, at the paints the input asks
+// for and at its end. The window is the page, which records a command's frame at its paint,
+// unless an event before the first paint makes it the desktop, which records it at every
+// command.
 //
 // Each event is one opcode byte (taken modulo the number of events) followed by its
 // arguments, little-endian; an input that ends early is padded with zero bytes.
@@ -31,7 +33,7 @@
 //  21  two fingers, as the page maps them: their middle, their distance before and after, and
 //      how far the middle moved (2+2+2+2+1+1): a pinch is the wheel, a pair that moves
 //      together drags as the right button
-//  22  the platform: the desktop (bit 0), or the page (1)
+//  22  before the first paint: the platform, the desktop (bit 0) or the page (1)
 //  23  the page reads its command table                      24  the place entry: g, then a
 //      length and that many bytes, each a character of a place (or, with bit 7 of the length,
 //      a town of the table by its index, typed), then the end as for a date (1+1+n+1)
@@ -41,9 +43,23 @@
 //      1 byte, then with bit 6 the four values of the text the platform keeps (4), else that
 //      byte's low six bits as a length and that many characters of a choices text (1+n)
 //  27  the sky table of the command line and the page's address: a time zone, a date as for
-//      the start (1+n) and a place as for the place entry, without its end (1+n)
+//      the start (1+n) and a place as for the place entry, without its end (1+n); made and
+//      checked once a run for the same three
 //  28  the page's tests read the probe           29  a click on a body where the frame
 //      shows it, waited out so it acts: which, and whether a double click (1+1)
+//  30  "Moje poloha", as the page hands it over: how (bit 0: the position is asked for anew
+//      first; bit 1: the answer is to the question before the last; bit 2: the browser's
+//      error, its code in bits 3-4; bit 5: no answer yet), then a latitude and a longitude in
+//      hundredths of a degree (1+2+2)
+//  31  the page's place text, a place as for the sky table (1+n): before the first paint the
+//      address's ?misto=, after it the place input of a touch screen
+//  32  before the first paint: the machine's locale and zone, as the platforms hand them over:
+//      how (bit 0: the desktop's locale variables, else the browser's list of languages; bits
+//      1-3: the language --jazyk or ?jazyk= asks for; bits 4-6: the zone), then four tags of
+//      the locale (1+4)
+//
+// A place (27, 31) is a length and that many characters of a place, or with bit 7 of the
+// length a town of the table by its index, or with bit 6 that many raw bytes.
 
 #include <algorithm>
 #include <chrono>
@@ -53,6 +69,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "checked_window.h"
@@ -60,6 +77,7 @@
 #include "datemode.h"
 #include "frame_checks.h"
 #include "keyboard.h"
+#include "language.h"
 #include "pagecommands.h"
 #include "places.h"
 #include "probe.h"
@@ -103,6 +121,9 @@ enum Event : uint8_t {
     kSkyTable,
     kProbe,
     kClickBody,
+    kPosition,
+    kPlaceText,
+    kLocale,
     kEventCount
 };
 
@@ -123,7 +144,7 @@ constexpr std::u32string_view PlaceCharacters = U"0123456789.,- BrnoPhaPlzeňČ�
 constexpr std::string_view ChoicesCharacters = "orbitax-vly 1\n0123=pismodahyupkenrm";
 
 // The platform's own messages: one line, and two.
-constexpr std::string_view Notices[] = {
+const std::string_view Notices[] = {
     "Adresa nemá platný parametr",
     SeedRefusedText,
 };
@@ -195,7 +216,8 @@ std::string TakeText(Reader& in, size_t length, std::string_view alphabet) {
 }
 
 // A place as a user types it: a town of the table by its index (bit 7 of the first byte), or a
-// length and that many characters of a place.
+// length and that many characters of a place; or, with bit 6, that many bytes as they come
+// (a page hands over whatever its input holds).
 std::string TakePlace(Reader& in) {
     const auto length = in.Take<uint8_t>();
     if (length & 0x80) {
@@ -203,6 +225,10 @@ std::string TakePlace(Reader& in) {
         return std::string(towns[in.Take<uint8_t>() % towns.size()].Name);
     }
     std::string text;
+    if (length & 0x40) {
+        for (size_t i = 0; i < length % 32u; ++i) text.push_back(static_cast<char>(in.Take<uint8_t>()));
+        return text;
+    }
     for (size_t i = 0; i < length % 32u; ++i) {
         const char32_t c = PlaceCharacters[in.Take<uint8_t>() % PlaceCharacters.size()];
         // These characters all lie below U+0800.
@@ -225,6 +251,69 @@ int32_t Nepal(double) { return 20700; }
 int32_t Chatham(double) { return 49500; }
 int32_t Baker(double) { return -43200; }
 constexpr TUtcOffset Zones[] = {Utc, Cet, India, Nepal, Chatham, Baker};
+
+// Locale names and language tags as the desktop's environment and the browser hand them over.
+constexpr std::string_view LocaleTags[] = {
+    "",      "cs_CZ.UTF-8", "sk_SK@euro", "en_GB.UTF-8", "de_DE.UTF-8", "C",     "POSIX", "C.UTF-8",
+    "en-US", "sk",          "cs",         "de:sk",       "fr:en:cs",    "EN",    "Sk-sk", "pt_BR"};
+// What --jazyk and ?jazyk= may hold.
+constexpr std::string_view LanguageCodes[] = {"", "cs", "sk", "en", "EN", "Sk", "de", "c"};
+
+// The device's position as the page hands it over (main.cpp of the page): the question's
+// number, the answer, or the browser's error code.
+void Position(Window& w, Reader& in) {
+    TPresenter& p = w.presenter;
+    const auto how = in.Take<uint8_t>();
+    const double latitude = in.Take<int16_t>() / 100.0;
+    const double longitude = in.Take<int16_t>() / 100.0;
+    const TTime now = w.now;
+    if (how & 1) p.Alter([&](TState& s) { w.positionAsked = AskPosition(s, now); }, now);
+    if (how & 0x20) return;
+    const int32_t question = w.positionAsked - ((how >> 1) & 1);
+    if (how & 4) {
+        const int code = (how >> 3) & 3;
+        const TPositionFailure why = code == 0   ? TPositionFailure::NoPositioning
+                                     : code == 1 ? TPositionFailure::Refused
+                                     : code == 3 ? TPositionFailure::Timeout
+                                                 : TPositionFailure::Unavailable;
+        p.Alter([&](TState& s) { PositionFailed(s, question, why, now); }, now);
+    } else {
+        p.Alter([&](TState& s) { PositionFound(s, question, latitude, longitude, now); }, now);
+    }
+}
+
+// The machine's locale and zone, told before the first paint as the platforms tell them.
+void Locale(Window& w, Reader& in) {
+    const auto how = in.Take<uint8_t>();
+    std::string_view tags[4];
+    for (std::string_view& tag : tags) tag = LocaleTags[in.Take<uint8_t>() % std::size(LocaleTags)];
+    if (!w.s().FFirstPaint) return;
+    TLanguage locale = TLanguage::Czech;
+    if (how & 1) {
+        locale = LanguageOfLocale({tags[0], tags[1], tags[2], tags[3]});
+    } else {
+        std::string list(tags[0]);
+        for (size_t i = 1; i < 3; ++i) list.append(",").append(tags[i]);
+        locale = LanguageOfBrowser(list);
+    }
+    const std::optional<TLanguage> asked = LanguageOfCode(LanguageCodes[(how >> 1) & 7]);
+    const TUtcOffset zone = Zones[((how >> 4) & 7) % std::size(Zones)];
+    w.state().Date.UtcOffset = zone;
+    w.presenter.SetLanguages(locale, asked, w.now);
+}
+
+// Whether the sky table of these arguments is still to be checked. It is a function of them
+// alone, and making one (the risings and settings of every body, searched through the day)
+// takes as long as a hundred short inputs, so each is made and checked once a run; an input
+// that asks again costs nothing. Mutations that leave the arguments as they were are most.
+bool SkyTableNew(uint8_t zone, const std::string& date, const std::string& place) {
+    static std::unordered_set<std::string> checked;
+    if (checked.size() >= 65536) checked.clear();
+    std::string key(1, static_cast<char>(zone));
+    key.append(date).push_back('\0');
+    key.append(place);
+    return checked.insert(std::move(key)).second;
+}
 
 // Where the frame shows a body: in the sky view the mark of a body of the sky, else a planet
 // or a moon where it is projected. False where it is not shown or lies beyond the mouse's reach.
@@ -370,7 +459,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 TwoFingers(p, in, w.now);
                 break;
             case kPlatform:
-                w.SetDesktop(in.Take<uint8_t>() & 1);
+                // A program runs on one platform: it is chosen before the first paint, as
+                // the platform's text measure goes with it and the frame key leaves it out.
+                if (const bool desktop = in.Take<uint8_t>() & 1; w.s().FFirstPaint) {
+                    w.SetDesktop(desktop);
+                }
                 break;
             case kPageCommands: {
                 const std::string json = CommandsJson(w.s());
@@ -419,11 +512,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case kSkyTable: {
-                const TUtcOffset zone = Zones[in.Take<uint8_t>() % std::size(Zones)];
+                const auto zone = static_cast<uint8_t>(in.Take<uint8_t>() % std::size(Zones));
                 const std::string date = TakeText(in, in.Take<uint8_t>() % 32,
                                                   {DateCharacters, std::size(DateCharacters) - 1});
                 const std::string place = TakePlace(in);
-                const TSkyTableAnswer table = SkyTableFor(date, place, w.s().Date.NowJd(), zone, ",", w.s().Language);
+                if (!SkyTableNew(zone, date, place)) break;
+                const TSkyTableAnswer table =
+                    SkyTableFor(date, place, StartJd, Zones[zone], ",", w.s().Language);
                 if (table.Text.empty() || table.Text.back() != '\n' || !IsValidUtf8(table.Text)) {
                     Fail("a sky table that is not lines of UTF-8", table.Text);
                 }
@@ -449,6 +544,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 w.Advance(p.Options().DoubleClickInterval + std::chrono::milliseconds(1));
                 break;
             }
+            case kPosition:
+                Position(w, in);
+                break;
+            case kPlaceText: {
+                const std::string text = TakePlace(in);
+                if (w.s().FFirstPaint) {
+                    p.StartPlace(text, w.now);
+                } else {
+                    p.Alter([&](TState& s) { EnterPlaceText(s, text, w.now); }, w.now);
+                }
+                break;
+            }
+            case kLocale:
+                Locale(w, in);
+                break;
             default:
                 break;
         }
@@ -457,6 +567,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // A repaint asked for during a paint (the first one posts the about text) comes next.
     for (int i = 0; i < 3 && w.paintPending; ++i) w.PaintPending();
+    w.CheckLastFrame();
     Check(w.s(), w.presenter.Shown() != nullptr, kEventCount);
     // Every repaint asked for has been made: nothing is left pending.
     if (!w.presenter.Pending().None()) Fail("damage pending after the paint asked for", {});

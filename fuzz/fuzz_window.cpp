@@ -85,7 +85,9 @@ void Check(const TfrmSystem& w, bool afterPaint, uint8_t op) {
     if (!w.tmCas->isActive()) {
         if (TickDays(s) != 0.0) Fail("the timer rests while the bodies move");
         if (InfoIsLive(s.Info, now)) Fail("the timer rests while a message is up");
-    } else if (w.tmCas->remainingTime() > TimerInterval(s)) {
+    } else if (w.tmCas->remainingTime() > TimerInterval(s) + 1) {
+        // A tick that Qt's timer fired up to a millisecond early is followed at the cadence,
+        // an interval after it was due: up to the millisecond the wait rounds up to besides.
         Fail("the next tick is further away than the interval: " + std::to_string(w.tmCas->remainingTime()) + " > " + std::to_string(TimerInterval(s)));
     }
 }

@@ -57,6 +57,57 @@ EVENTS = {
         RELEASE, 300, 200, 2) + bytes([WHEEL]) + struct.pack("<d", 3.0) + bytes([PAINT]) + TICKS,
 }
 
+# The sky, the place and the languages (fuzz_events' events 19 and on).
+COMMAND, TOUCH, FINGERS, PLATFORM, PAGE_COMMANDS, PLACE, START_DATE, CHOICES, SKY_TABLE, PROBE, \
+    CLICK_BODY, POSITION, PLACE_TEXT, LOCALE = range(19, 33)
+PLACE_CHARACTERS = "0123456789.,- BrnoPhaPlzeňČšěýí"
+
+
+def place(text, end=0):
+    return bytes([PLACE, len(text)] + [PLACE_CHARACTERS.index(c) for c in text] + [end])
+
+
+def position(how, latitude=0.0, longitude=0.0):
+    return bytes([POSITION, how]) + struct.pack("<hh", round(latitude * 100), round(longitude * 100))
+
+
+def place_text(raw):
+    return bytes([PLACE_TEXT, 0x40 | len(raw)]) + raw
+
+
+def click_body(which, twice=0):
+    return bytes([CLICK_BODY, which, twice])
+
+
+EVENTS.update({
+    # The sky at the start of the input (1 January 2026, 1 h in Praha): the Moon and Jupiter
+    # up; their facts, and clicks on every mark.
+    "sky-moon": START + typed("o") + bytes([PAINT]) + typed("z1") + bytes([PAINT]) + typed("j0")
+    + bytes([PAINT]) + b"".join(click_body(i, i & 1) + bytes([PAINT]) for i in range(10))
+    + bytes([PROBE]) + typed("o") + bytes([PAINT]),
+    # Svalbard: the polar night in January, the polar day in June.
+    "sky-polar": START + place("78.2,15.6") + typed("o") + bytes([PAINT]) + typed("s0")
+    + bytes([PAINT]) + typed("j0") + date("21. 6. 2026 12:00") + typed("s0") + bytes([PAINT])
+    + typed("j0") + bytes([PAINT]),
+    # "Moje poloha": found, refused, out of range, late, and an answer to an older question.
+    "position": START + typed("o") + position(1, 50.08, 14.42) + bytes([PAINT])
+    + position(1 | 4 | 1 << 3) + position(1 | 0x20) + step(31000) + position(4 | 3 << 3)
+    + position(1, 91.0, 14.0) + position(1 | 0x20) + position(1 | 0x20) + position(2, 49.2, 16.6)
+    + position(0, -33.9, 151.2) + bytes([PAINT]),
+    # The address's place and the place input of a touch screen, with bytes no text holds.
+    "place-text": place_text(b"49.19,16.61") + START + place_text("Plzeň".encode())
+    + bytes([PAINT]) + place_text(b'Pl\xc5e\xff"\\ \xe2\x82') + bytes([PROBE, PAINT])
+    + place_text(b"\xf0\x9f\x8c\x8d") + place_text(b"-0.18, -78.47") + bytes([PROBE, PAINT]),
+    "place-start-bad": place_text(b"Atlantis") + START,
+    # The languages: the desktop's LANGUAGE list, --jazyk, the browser's list; a date refused
+    # in the language asked for.
+    "locale-desktop": bytes([LOCALE, 1 | 0 << 1 | 2 << 4, 12, 0, 0, 3]) + bytes([START_DATE, 3, 1, 1, 1])
+    + START + bytes([PAGE_COMMANDS, PROBE]) + typed("h") + bytes([PAINT]),
+    "locale-asked": bytes([LOCALE, 1 | 4 << 1 | 3 << 4, 5, 0, 0, 0]) + bytes([START_DATE, 2, 10, 10])
+    + START + typed("o") + bytes([PAINT]),
+    "locale-browser": bytes([LOCALE, 0 | 5 << 4, 8, 9, 10, 0]) + START + typed("?") + bytes([PAINT]),
+})
+
 # fuzz_window
 W_KEY, W_PRESS, W_MOVE, W_RELEASE, W_DOUBLE, W_WHEEL, W_RESIZE, W_TICK, W_PENDING, W_PAINT, \
     W_MINIMISE, W_WAIT, W_DATE = range(13)
