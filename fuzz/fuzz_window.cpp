@@ -76,7 +76,7 @@ enum Event : uint8_t {
     std::abort();
 }
 
-void Check(const TfrmSystem& w, bool afterPaint, uint8_t op) {
+void Check(const TfrmSystem& w, bool afterPaint, uint8_t op, TTime eventStart) {
     const TState& s = w.state();
     const std::string v = StateViolation(s, afterPaint);
     if (!v.empty()) Fail(v + " after event " + std::to_string(op));
@@ -85,9 +85,12 @@ void Check(const TfrmSystem& w, bool afterPaint, uint8_t op) {
     if (!w.tmCas->isActive()) {
         if (TickDays(s) != 0.0) Fail("the timer rests while the bodies move");
         if (InfoIsLive(s.Info, now)) Fail("the timer rests while a message is up");
-    } else if (w.tmCas->remainingTime() > TimerInterval(s) + 1) {
+    } else if (const auto took = std::chrono::ceil<std::chrono::milliseconds>(now - eventStart);
+               w.tmCas->remainingTime() > TimerInterval(s) + 1 + took.count()) {
         // A tick that Qt's timer fired up to a millisecond early is followed at the cadence,
         // an interval after it was due: up to the millisecond the wait rounds up to besides.
+        // The core reckons the wait from the moment an event or a tick began, and the timer
+        // is armed a little later, by as much as the event has taken so far at most.
         Fail("the next tick is further away than the interval: " + std::to_string(w.tmCas->remainingTime()) + " > " + std::to_string(TimerInterval(s)));
     }
 }
@@ -147,6 +150,7 @@ void RunEvents(const uint8_t* data, size_t size) {
     while (!in.AtEnd()) {
         const auto op = static_cast<uint8_t>(in.Take<uint8_t>() % kEventCount);
         bool painted = false;
+        const TTime eventStart = TClock::now();
         switch (op) {
             case kKey: {
                 const int key = Keys[in.Take<uint8_t>() % std::size(Keys)];
@@ -281,7 +285,7 @@ void RunEvents(const uint8_t* data, size_t size) {
             default:
                 break;
         }
-        Check(w, painted, op);
+        Check(w, painted, op, eventStart);
     }
 }
 
