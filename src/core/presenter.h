@@ -120,6 +120,8 @@ public:
     // A new presenter for the same host, started as Start does, that keeps only the memory its
     // display lists had grown to: a fuzzer runs thousands of short inputs, each from the start.
     void Restart(std::mt19937& random, std::string decimalSeparator, TTime now = {});
+    // The interval the tick's cadence runs at, in ms; it is kept while the tick rests.
+    int32_t TickInterval() const { return tickInterval_; }
 
     // Events, each at the platform's monotonic `now`.
     // Returns what the key asked of the platform besides (the host has been told already).

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "cadence.h"
 #include "frmsystem.h"
 #include "keyboard.h"
 
@@ -174,16 +175,13 @@ private slots:
         QTest::mouseDClick(w->pbPlocha, Qt::RightButton, {}, QPoint(250, 200));  // a press only
         QTest::mouseRelease(w->pbPlocha, Qt::RightButton, {}, QPoint(250, 200));
         w->state().Running = false;
-        QTRY_COMPARE(w->tmCas->interval(), 45);
+        QTRY_VERIFY(RunsAt(*w, 45));
 
         QTest::keyClick(w.get(), Qt::Key_Escape);
         const TState& s = w->state();
         QCOMPARE(s.DaysPerTick, 1.0);
         QCOMPARE(s.Interval, 50u);
-        // Still, as above: a tick that paints nothing re-arms to the millisecond, while a
-        // painted one under the sanitizers on a loaded machine may take some of the interval.
-        w->state().Running = false;
-        QTRY_COMPARE(w->tmCas->interval(), 50);  // from the next tick on
+        QTRY_VERIFY(RunsAt(*w, 50));  // from the next tick on
         QCOMPARE(s.View.ProjLength, 0.5);
         QCOMPARE(s.View.ProjAngle, 90.0);
         QCOMPARE(s.View.ProjScale, 0.0001);
@@ -203,13 +201,13 @@ private slots:
 
         for (int i = 0; i < 9; ++i) QTest::keyClick(w.get(), Qt::Key_PageUp);
         QCOMPARE(s.Interval, 5u);
-        QTRY_COMPARE(w->tmCas->interval(), 5);
+        QTRY_VERIFY(RunsAt(*w, 5));
         QTest::keyClick(w.get(), Qt::Key_PageUp);
-        QCOMPARE(w->tmCas->interval(), 5);
+        QVERIFY(RunsAt(*w, 5));
         QCOMPARE(s.Info.FInfoText, std::string("Rychlost vykreslování: 5 ms"));
         QVERIFY(w->tmCas->isActive());
         QTest::keyClick(w.get(), Qt::Key_PageDown);
-        QTRY_COMPARE(w->tmCas->interval(), 10);
+        QTRY_VERIFY(RunsAt(*w, 10));
 
         // Space toggles the orbits; the blank it types does nothing more.
         const uint64_t serial = s.Info.FInfoSerial;

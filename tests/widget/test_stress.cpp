@@ -15,6 +15,7 @@
 #include <cmath>
 #include <random>
 
+#include "cadence.h"
 #include "frameloop.h"
 #include "frmsystem.h"
 #include "keyboard.h"
@@ -296,7 +297,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTRY_VERIFY(!w.state().FFirstPaint);
         for (int i = 0; i < 9; ++i) QTest::keyClick(&w, Qt::Key_PageUp);
-        QTRY_COMPARE(w.tmCas->interval(), 5);
+        QTRY_VERIFY(RunsAt(w, 5));
 
         // Ticks run between the events, not only at the end.
         int ticks = 0;
@@ -339,7 +340,7 @@ private slots:
         if (w.state().Sky.On) QTest::keyClick(&w, Qt::Key_O);
         QVERIFY(!w.state().Sky.On);
         QTest::keyClick(&w, Qt::Key_Escape);
-        QTRY_COMPARE_WITH_TIMEOUT(w.tmCas->interval(), 50, 15000);  // a loaded machine is slow
+        QTRY_VERIFY_WITH_TIMEOUT(RunsAt(w, 50), 15000);  // a loaded machine is slow
         QVERIFY(w.tmCas->isActive());
         QTest::qWait(60);
         QVERIFY(Broken(w, false).isEmpty());
