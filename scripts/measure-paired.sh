@@ -10,10 +10,11 @@
 # measured running at 50, 15 and 5 ms (Page Up; the floor at the same interval), following
 # Earth and then Jupiter at 5 ms (keys z, j), the sky view at 5 ms (x, o and a double click to
 # run it, then t back to the schematic motion) and paused (a double click). Printed per case:
-# program CPU ÷ floor CPU
-# and the program's X server CPU ÷ the floor's X server CPU, medians and ranges.
+# program CPU ÷ floor CPU, the program's X server CPU ÷ the floor's X server CPU and the two
+# together ÷ the floor's two (what the whole machine does), medians and ranges.
 # Environment: ROUNDS (default 6), WINDOW (seconds per reading, default 5), SIZES (default
-# "1920x1080 3840x2160").
+# "1920x1080 3840x2160"); ORBITRAX_NO_SCROLL=1 has the program repaint a followed body's
+# moved picture whole in place of moving the surface.
 # Needs: Xvfb, openbox, xdotool, x11-utils (xdpyinfo), python3.
 set -euo pipefail
 
@@ -139,17 +140,21 @@ rows = {}
 for line in open(sys.argv[1]):
     name, a, f, xa, xf = line.split()
     rows.setdefault(name, []).append(tuple(map(float, (a, f, xa, xf))))
-print("| case | program CPU % | floor CPU % | program ÷ floor: median (range) | X server ÷ floor's: median (range) |")
-print("| --- | --- | --- | --- | --- |")
+print("| case | program CPU % | floor CPU % | program ÷ floor | X server CPU % | floor's X server CPU % | X server ÷ floor's | program + X server ÷ floor's |")
+print("| --- | --- | --- | --- | --- | --- | --- | --- |")
 def ratio(x, y):
     return x / y if y > 0 else float("nan")
+def spread(values):
+    return "%.2f (%.2f–%.2f)" % (statistics.median(values), min(values), max(values))
 for name, rs in rows.items():
     cpu = [ratio(a, f) for a, f, _, _ in rs]
     xs = [ratio(xa, xf) for _, _, xa, xf in rs]
-    print("| %s | %.2f | %.2f | %.2f (%.2f–%.2f) | %.2f (%.2f–%.2f) |" % (
+    both = [ratio(a + xa, f + xf) for a, f, xa, xf in rs]
+    print("| %s | %.2f | %.2f | %s | %.2f | %.2f | %s | %s |" % (
         name.replace("_", " "), statistics.median(a for a, _, _, _ in rs),
-        statistics.median(f for _, f, _, _ in rs), statistics.median(cpu), min(cpu), max(cpu),
-        statistics.median(xs), min(xs), max(xs)))
+        statistics.median(f for _, f, _, _ in rs), spread(cpu),
+        statistics.median(xa for _, _, xa, _ in rs), statistics.median(xf for _, _, _, xf in rs),
+        spread(xs), spread(both)))
 print()
 EOF
     private_x_stop

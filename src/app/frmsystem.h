@@ -80,6 +80,7 @@ private:
 
     // What the presenter asks of the form.
     void Repaint(const TDamage& damage, TWhen when) override;
+    bool CanScroll() const override { return canScroll_; }
     void ArmTick(int64_t ms) override;
     void ArmWake(int64_t ms) override;
     void CopyText(const std::string& text) override;
@@ -103,6 +104,9 @@ private:
     TShapeCache shapes_;
     std::optional<QFontMetrics> scaledMetrics_;  // at the text size last measured
     double scaledMetricsScale_ = 0.0;
+    // A diagnostic for scripts/measure-paired.sh: ORBITRAX_NO_SCROLL=1 repaints a followed
+    // body's moved picture whole in place of moving the surface, to weigh the two.
+    bool canScroll_ = qEnvironmentVariableIntValue("ORBITRAX_NO_SCROLL") == 0;
     TPresenter presenter_;
     QTimer* wake_ = nullptr;
     QString pictureFolder_;

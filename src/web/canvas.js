@@ -213,7 +213,9 @@ Module.orbitraxCanvas = (function () {
     canvas = target;
     ctx = screenCtx = canvas.getContext('2d', { alpha: false });
     hidden = document.createElement('canvas');
-    hiddenCtx = hidden.getContext('2d', { alpha: false, willReadFrequently: true });
+    // Made as the page's canvas is, so the browser rasterises both alike (a canvas read back
+    // often would be kept in memory and drawn by other code than an accelerated one).
+    hiddenCtx = hidden.getContext('2d', { alpha: false });
     ctx.font = Font;
     const metrics = ctx.measureText('ĚŠČŘŽÝÁÍÉ');
     if (typeof metrics.fontBoundingBoxAscent === 'number') {

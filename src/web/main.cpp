@@ -124,6 +124,9 @@ struct TWebApp {
     TWebCommands commands;
     std::string probe;
     std::string commandList;
+    // A diagnostic for the page's measurement: every frame that changes is painted whole,
+    // straight onto the page's canvas, in place of its damaged rectangles.
+    bool paintWhole = false;
 };
 
 TWebApp* app = nullptr;
@@ -160,14 +163,20 @@ TMouseButton ButtonOf(int32_t domButton) {
 
 // Turns the damaged part of a recorded frame into the canvas's calls and has the page make them.
 void PaintOnCanvas(const TDisplayList& list, const TDamage& damage) {
+    if (damage.None()) return;
     const TState& s = app->presenter.State();
+    const bool whole = damage.Everything || app->paintWhole;
     app->commands.Clear();
     {
         TWebCanvas canvas(app->commands, s.SurfaceWidth, s.SurfaceHeight, 0, 0);
-        ReplayDamageOnce(canvas, list, damage);
+        if (whole) {
+            ReplayAll(canvas, list);
+        } else {
+            ReplayDamageOnce(canvas, list, damage);
+        }
     }
     ReplayFrame(app->commands.ops.data(), static_cast<int32_t>(app->commands.ops.size()),
-                app->commands.text.data(), damage.Everything ? 1 : 0);
+                app->commands.text.data(), whole ? 1 : 0);
 }
 
 }  // namespace
@@ -307,6 +316,11 @@ EMSCRIPTEN_KEEPALIVE void web_paint_whole() {
     TDamage everything;
     everything.Everything = true;
     PaintOnCanvas(*app->presenter.Shown(), everything);
+}
+
+// The measurement's switch between the two ways of painting a frame (1: whole, 0: its damage).
+EMSCRIPTEN_KEEPALIVE void web_measure_paint_whole(int32_t whole) {
+    if (app != nullptr) app->paintWhole = whole != 0;
 }
 
 // The tick's timeout; the presenter arms the next one.

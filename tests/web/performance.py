@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""CPU of headless Chromium showing the page, against about:blank in the same run, and the
-time of one frame's paint. Usage: performance.py BUILD_WEB_DIR [SECONDS]"""
+"""CPU of headless Chromium showing the page, against about:blank and a floor page in the same
+run, the page painting its frames whole and by their damage, and the time of one frame's paint.
+Usage: [ROUNDS=3] performance.py BUILD_WEB_DIR [SECONDS]"""
 import http.server
 import os
 import pathlib
 import socket
+import statistics
 import sys
 import threading
 import time
@@ -17,6 +19,7 @@ from selenium.webdriver.common.actions.action_builder import ActionBuilder
 
 WEB_DIR = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "build/web/web").resolve()
 WINDOW = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
+ROUNDS = int(os.environ.get("ROUNDS", "3"))
 TICK = os.sysconf("SC_CLK_TCK")
 FLOOR_PAGE = """<!DOCTYPE html><html><body style="margin:0;overflow:hidden;background:#000">
 <canvas id="c" style="display:block;width:100vw;height:100vh"></canvas><script>
@@ -85,24 +88,42 @@ def main():
     driver = webdriver.Chrome(service=service, options=options)
     root = service.process.pid
     try:
-        rows = []
         driver.get("about:blank")
         time.sleep(3)
         blank = measure(root, WINDOW)
-        rows.append(("about:blank", blank))
 
-        # The floor: a page that only fills a canvas of the same size black at the same 50 ms.
-        driver.get("data:text/html," + urllib.parse.quote(FLOOR_PAGE))
-        time.sleep(3)
-        rows.append(("floor: black canvas fill every 50 ms", measure(root, WINDOW)))
+        def load_page():
+            driver.get(f"http://127.0.0.1:{port}/index.html")
+            time.sleep(7)  # the about text has expired
 
-        driver.get(f"http://127.0.0.1:{port}/index.html")
-        time.sleep(7)  # the about text has expired
-        rows.append(("Orbitrax running, 50 ms", measure(root, WINDOW)))
+        def paint_whole(whole):
+            driver.execute_script(f"Module._web_measure_paint_whole({1 if whole else 0});")
 
-        ActionChains(driver).send_keys("z").perform()
-        time.sleep(6)  # the command's message has expired
-        rows.append(("Orbitrax following the Earth, 50 ms", measure(root, WINDOW)))
+        # Rounds of the floor and of the page painted both ways, running and following the
+        # Earth, one after the other in the same browser; the order of the two ways alternates
+        # from round to round, and each reading is divided by its round's floor.
+        readings = {}
+        for r in range(ROUNDS):
+            # The floor: a page that only fills a canvas of the same size black at 50 ms.
+            driver.get("data:text/html," + urllib.parse.quote(FLOOR_PAGE))
+            time.sleep(3)
+            floor = measure(root, WINDOW)
+            readings.setdefault("floor: black canvas fill every 50 ms", []).append((floor, floor))
+            load_page()
+            ways = [False, True] if r % 2 == 0 else [True, False]
+            for whole in ways:
+                paint_whole(whole)
+                time.sleep(1)
+                name = f"Orbitrax running, 50 ms, {'whole frames' if whole else 'damage'}"
+                readings.setdefault(name, []).append((measure(root, WINDOW), floor))
+            ActionChains(driver).send_keys("z").perform()
+            time.sleep(6)  # the command's message has expired
+            for whole in reversed(ways):
+                paint_whole(whole)
+                time.sleep(1)
+                name = f"Orbitrax following the Earth, 50 ms, {'whole frames' if whole else 'damage'}"
+                readings.setdefault(name, []).append((measure(root, WINDOW), floor))
+            paint_whole(False)
         ActionChains(driver).send_keys("x").perform()
         time.sleep(6)
 
@@ -112,26 +133,35 @@ def main():
         builder.perform()
         time.sleep(2)
         resting = driver.execute_script("return !Module.orbitrax.probe().timerActive")
-        rows.append((f"Orbitrax paused (timer resting: {resting})", measure(root, WINDOW)))
+        paused = measure(root, WINDOW)
 
         # One frame's paint: the program draws its commands and the canvas takes them.
         paint_ms = driver.execute_script("""
             const n = 300; const t0 = performance.now();
-            for (let i = 0; i < n; ++i) Module._web_paint();
+            for (let i = 0; i < n; ++i) Module._web_paint_whole();
             return (performance.now() - t0) / n;""")
 
         driver.get("about:blank")
         time.sleep(3)
         blank_again = measure(root, WINDOW)
-        rows.append(("about:blank again", blank_again))
 
         blank = (blank + blank_again) / 2
-        fill = rows[1][1]
+        floor = statistics.median(f for f, _ in readings["floor: black canvas fill every 50 ms"])
         ratio = lambda a, b: a / b if b > 0 else float("nan")
-        print(f"{'page':45} {'CPU %':>7} {'/ about:blank':>14} {'/ floor':>8}")
-        for name, cpu in rows:
-            print(f"{name:45} {cpu:7.2f} {ratio(cpu, blank):14.2f} {ratio(cpu, fill):8.2f}")
-        print(f"paint of one frame (program and canvas calls): {paint_ms:.3f} ms")
+        print(f"{ROUNDS} rounds of {WINDOW:g} s; ratios to the floor: median (range) of the rounds")
+        print()
+        print("| page | CPU % (median) | ÷ about:blank | ÷ floor |")
+        print("| --- | ---: | ---: | ---: |")
+        print(f"| about:blank | {blank:.2f} | 1.00 | {ratio(blank, floor):.2f} |")
+        for name, rs in readings.items():
+            cpu = statistics.median(c for c, _ in rs)
+            ratios = [ratio(c, f) for c, f in rs]
+            print(f"| {name} | {cpu:.2f} | {ratio(cpu, blank):.2f} | "
+                  f"{statistics.median(ratios):.2f} ({min(ratios):.2f}–{max(ratios):.2f}) |")
+        print(f"| Orbitrax paused (timer resting: {resting}) | {paused:.2f} | "
+              f"{ratio(paused, blank):.2f} | {ratio(paused, floor):.2f} |")
+        print()
+        print(f"paint of one whole frame (program and canvas calls): {paint_ms:.3f} ms")
     finally:
         driver.quit()
         server.shutdown()
