@@ -13,8 +13,8 @@
 # program CPU ÷ floor CPU, the program's X server CPU ÷ the floor's X server CPU and the two
 # together ÷ the floor's two (what the whole machine does), medians and ranges.
 # Environment: ROUNDS (default 6), WINDOW (seconds per reading, default 5), SIZES (default
-# "1920x1080 3840x2160"); ORBITRAX_NO_SCROLL=1 has the program repaint a followed body's
-# moved picture whole in place of moving the surface.
+# "1920x1080 3840x2160"); ORBITRAX_SCROLL=1 has the program move the surface's pixels for a
+# followed body in place of repainting it whole.
 # Needs: Xvfb, openbox, xdotool, x11-utils (xdpyinfo), python3.
 set -euo pipefail
 

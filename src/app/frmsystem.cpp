@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QBackingStore>
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
@@ -24,6 +25,7 @@
 #include "commandmenu.h"
 #include "keymap.h"
 #include "picturesave.h"
+#include "pixelmove.h"
 #include "qtcanvas.h"
 
 Q_LOGGING_CATEGORY(lcInfo, "orbitrax.info", QtInfoMsg)
@@ -282,10 +284,15 @@ void TfrmSystem::Repaint(const TDamage& damage, TWhen when) {
         }
     }
     if (damage.Scrolls()) {
-        // Moves the backing store's pixels (on X, a copy within the server's pixmap) and marks
-        // the strips that came into view for the repaint below, which paints them from the
-        // frame as part of the damage. Where Qt cannot move them, it repaints all.
-        pbPlocha->scroll(damage.ScrollX, damage.ScrollY);
+        // Only with ORBITRAX_SCROLL=1, and only with TWhen::Now. The pixels move in the
+        // backing store's memory at the start of the paint, which then paints the damage (the
+        // strips that came into view among it) and sends the whole surface to the display
+        // once; QWidget::scroll would have an X server move them twice, within its copy of the
+        // backing store and from there to the window.
+        move_ = {damage.ScrollX, damage.ScrollY, region};
+        pbPlocha->repaint(pbPlocha->rect());
+        move_.reset();
+        return;
     }
     if (when == TWhen::Now) {
         pbPlocha->repaint(region);
@@ -294,7 +301,13 @@ void TfrmSystem::Repaint(const TDamage& damage, TWhen when) {
     }
 }
 
-void TfrmSystem::paintPlocha(QPainter& painter, const QRegion& region) {
+void TfrmSystem::paintPlocha(QPainter& painter, const QRegion& asked) {
+    QRegion region = asked;
+    if (move_) {
+        // Only the damage is painted where the rest could be moved; else everything asked.
+        if (movePixels(move_->X, move_->Y)) region = move_->Damage;
+        move_.reset();
+    }
     region_.clear();
     for (const QRect& r : region) {
         region_.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
@@ -302,6 +315,14 @@ void TfrmSystem::paintPlocha(QPainter& painter, const QRegion& region) {
     const TPaintJob job = presenter_.Paint(TClock::now(), region_);
     ReplayDisplayList(painter, *job.List, *job.Damage, &glyphs_, &shapes_);
     countFrame();
+}
+
+bool TfrmSystem::movePixels(int dx, int dy) {
+    QBackingStore* store = pbPlocha->backingStore();
+    QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+    if (device == nullptr || device->devType() != QInternal::Image) return false;
+    const QRect area(pbPlocha->mapTo(window(), QPoint(0, 0)), pbPlocha->size());
+    return MovePixels(*static_cast<QImage*>(device), area, dx, dy);
 }
 
 void TfrmSystem::keyPressEvent(QKeyEvent* event) {

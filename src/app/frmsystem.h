@@ -75,7 +75,10 @@ protected:
 private:
     friend class TPaintBox;
 
-    void paintPlocha(QPainter& painter, const QRegion& region);
+    void paintPlocha(QPainter& painter, const QRegion& asked);
+    // Moves the paint box's pixels in the backing store, within a paint; false where the
+    // backing store is no image at the paint box's scale, and nothing moved.
+    bool movePixels(int dx, int dy);
     QSize screenSize() const;
 
     // What the presenter asks of the form.
@@ -104,10 +107,21 @@ private:
     TShapeCache shapes_;
     std::optional<QFontMetrics> scaledMetrics_;  // at the text size last measured
     double scaledMetricsScale_ = 0.0;
-    // A diagnostic for scripts/measure-paired.sh: ORBITRAX_NO_SCROLL=1 repaints a followed
-    // body's moved picture whole in place of moving the surface, to weigh the two.
-    bool canScroll_ = qEnvironmentVariableIntValue("ORBITRAX_NO_SCROLL") == 0;
+    // Whether a followed body's moved picture moves the surface's pixels (ORBITRAX_SCROLL=1,
+    // a diagnostic for scripts/measure-paired.sh) or is repainted whole. Under X the repaint
+    // costs the program and its X server together the least (docs/performance.md): a move
+    // reads and writes every pixel of a surface that is mostly black, where a repaint only
+    // fills it and draws the bodies, and either way the whole surface goes to the server.
+    bool canScroll_ = qEnvironmentVariableIntValue("ORBITRAX_SCROLL") != 0;
     TPresenter presenter_;
+    // The move of the surface that the paint under way carries out first, and the damage it
+    // paints then.
+    struct TMove {
+        int X = 0;
+        int Y = 0;
+        QRegion Damage;
+    };
+    std::optional<TMove> move_;
     QTimer* wake_ = nullptr;
     QString pictureFolder_;
     QSettings* settings_ = nullptr;

@@ -391,11 +391,12 @@ sleep 0.3
 check "o again: back to the top view" posted_since "$lines" 'Pohled na soustavu shora'
 xdotool key t
 
-# ---- following moves the window's pixels; what the moves and repaints leave is the whole frame
+# ---- following: what the ticks leave in the window is the whole frame
 
-# The Earth followed fast: every tick moves the surface by the origin's step and repaints the
-# rest. Then paused, and the same frame painted whole (the rings hidden and shown again
-# repaint everything): below the message and above the status line nothing may differ.
+# The Earth followed fast: every tick repaints the picture that moved (or, with
+# ORBITRAX_SCROLL=1 in the environment, moves the window's pixels by the origin's step and
+# repaints the rest). Then paused, and the same frame painted whole (the rings hidden and shown
+# again repaint everything): below the message and above the status line nothing may differ.
 xdotool key z Insert Insert Insert
 pause_toggle() { xdotool mousemove $((cx + 300)) $((cy + 200)) click --repeat 2 --delay 80 1; }
 # The motion may still stand from the steps above.

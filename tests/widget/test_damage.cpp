@@ -19,6 +19,7 @@
 #include "displaylist.h"
 #include "frmsystem.h"
 #include "keyboard.h"
+#include "pixelmove.h"
 #include "presenter.h"
 #include "../presenter_host.h"
 #include "qtcanvas.h"
@@ -34,13 +35,17 @@ class ImageHost : public TestHost {
 public:
     void Repaint(const TDamage& damage, TWhen when) override {
         if (damage.Scrolls()) {
-            // The surface's pixels move as QWidget::scroll moves them; what comes into view
-            // is magenta until painted.
+            // The surface's pixels move as the window moves them; what comes into view is
+            // magenta until painted.
             ++scrolls;
-            const QImage before = partial.copy();
-            partial.fill(Qt::magenta);
+            const int dx = damage.ScrollX;
+            const int dy = damage.ScrollY;
+            if (!MovePixels(partial, partial.rect(), dx, dy)) partial.fill(Qt::magenta);
+            const int w = partial.width();
+            const int h = partial.height();
             QPainter painter(&partial);
-            painter.drawImage(damage.ScrollX, damage.ScrollY, before);
+            painter.fillRect(dx > 0 ? QRect(0, 0, dx, h) : QRect(w + dx, 0, -dx, h), Qt::magenta);
+            painter.fillRect(dy > 0 ? QRect(0, 0, w, dy) : QRect(0, h + dy, w, -dy), Qt::magenta);
         }
         if (when == TWhen::Now) {
             PaintNow();
@@ -338,10 +343,43 @@ class TestDamage : public QObject {
     Q_OBJECT
 
 private slots:
+    void movedPixels();
     void partialEqualsFull_data();
     void partialEqualsFull();
     void randomSequences();
 };
+
+// The window's move of the surface: within the area, every pixel goes by the step, what
+// leaves the area is dropped and the strips left behind keep their pixels; as drawing the area
+// moved over itself, clipped to it, gives them.
+void TestDamage::movedPixels() {
+    QImage noise(64, 48, QImage::Format_RGB32);
+    std::mt19937 random(7);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, static_cast<uint32_t>(random()) | 0xff000000u);
+    }
+    const QRect area(5, 7, 40, 30);
+    const QPoint steps[] = {{3, 0}, {-5, 2}, {0, -7}, {-1, -1}, {39, 29}, {-40, 0}, {0, 300}};
+    for (const QPoint step : steps) {
+        QImage moved = noise.copy();
+        QVERIFY(MovePixels(moved, area, step.x(), step.y()));
+        QImage expected = noise.copy();
+        {
+            QPainter painter(&expected);
+            painter.setClipRect(area);
+            painter.drawImage(area.topLeft() + step, noise.copy(area));
+        }
+        QVERIFY2(moved == expected, qPrintable(QStringLiteral("step %1, %2")
+                                                   .arg(step.x())
+                                                   .arg(step.y())));
+    }
+    // An image drawn at another scale than its pixels is left alone.
+    QImage scaled = noise.copy();
+    scaled.setDevicePixelRatio(2.0);
+    QVERIFY(!MovePixels(scaled, area, 1, 1));
+    scaled.setDevicePixelRatio(1.0);
+    QCOMPARE(scaled, noise);
+}
 
 void TestDamage::partialEqualsFull_data() {
     QTest::addColumn<int>("index");
