@@ -10,6 +10,7 @@
 #include <numbers>
 #include <random>
 
+#include "canvas_fixture.h"
 #include "form.h"
 #include "painter.h"
 #include "qtcanvas.h"
@@ -17,29 +18,12 @@
 
 namespace {
 
-constexpr int W = 400;
-constexpr int H = 300;
+using namespace canvas_fixture;
+
 constexpr qint64 Two40 = qint64{1} << 40;
 
 QRgb Rgb(TColor c) { return ToQColor(c).rgb() & 0xFFFFFF; }
 QRgb At(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
-
-// A black W x H image with whatever `draw` does on a Qt canvas over it.
-template <typename F>
-QImage Paint(F draw) {
-    QImage img(W, H, QImage::Format_RGB32);
-    img.fill(Qt::black);
-    QPainter painter(&img);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(11);
-    painter.setFont(font);
-    {
-        TQtCanvas canvas(painter, img.size(), img.size());
-        draw(canvas);
-    }
-    painter.end();
-    return img;
-}
 
 int CountOf(const QImage& img, QRgb colour) {
     int n = 0;
@@ -59,24 +43,6 @@ bool Near(const QImage& img, int x, int y, QRgb colour) {
         }
     }
     return false;
-}
-
-// A body whose disc has its centre at pixel (x, y) when the origin is at (0, 0).
-TMoon Body(TColor color, int32_t x, int32_t y, int32_t radius) {
-    TMoon b;
-    b.Color = color;
-    b.Projected.X = x;
-    b.Projected.Y = y;
-    b.Projected.Radius = radius;
-    return b;
-}
-
-TState BareState() {
-    TState s;
-    s.ShowOrbits = false;
-    s.View.OriginX = 0;
-    s.View.OriginY = 0;
-    return s;
 }
 
 // The disc of radius |r| about (cx, cy), or its lower (half > 0) or upper (half < 0) half,

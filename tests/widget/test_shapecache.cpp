@@ -6,50 +6,13 @@
 #include <random>
 #include <vector>
 
+#include "canvas_fixture.h"
 #include "painter.h"
 #include "qtcanvas.h"
 #include "shapecache.h"
 #include "state.h"
 
-namespace {
-
-constexpr int W = 400;
-constexpr int H = 300;
-
-// A black W x H image with whatever `draw` does on a Qt canvas over it, its discs copied from
-// `shapes` when given.
-template <typename F>
-QImage Paint(F draw, TShapeCache* shapes = nullptr) {
-    QImage img(W, H, QImage::Format_RGB32);
-    img.fill(Qt::black);
-    QPainter painter(&img);
-    {
-        TQtCanvas canvas(painter, img.size(), img.size());
-        canvas.SetShapeCache(shapes);
-        draw(canvas);
-    }
-    painter.end();
-    return img;
-}
-
-TMoon Body(TColor color, int32_t x, int32_t y, int32_t radius) {
-    TMoon b;
-    b.Color = color;
-    b.Projected.X = x;
-    b.Projected.Y = y;
-    b.Projected.Radius = radius;
-    return b;
-}
-
-TState BareState() {
-    TState s;
-    s.ShowOrbits = false;
-    s.View.OriginX = 0;
-    s.View.OriginY = 0;
-    return s;
-}
-
-}  // namespace
+using namespace canvas_fixture;
 
 class TestShapeCache : public QObject {
     Q_OBJECT
