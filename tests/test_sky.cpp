@@ -5,6 +5,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,6 +109,37 @@ TEST(Sky, RisingAndSettingAgreeWithTheOracle) {
     std::printf("  %d events compared\n", compared);
     sun.Check();
     others.Check();
+}
+
+// The days searched are kept: asked again, in any order and after other days, places and
+// bodies have pushed them out or not, every answer is the one the search gave first.
+TEST(Sky, RisingAndSettingAskedAgainAreTheSame) {
+    const auto ask = [](const TSkyOracleRow& row) {
+        const TPlace place{row.Place, row.Latitude, row.Longitude};
+        return RiseTransitSet(SkyBodies[static_cast<size_t>(row.Body)], row.JdUt, place,
+                              ZeroUtcOffset);
+    };
+    const auto same = [](const std::optional<double>& a, const std::optional<double>& b) {
+        return a.has_value() == b.has_value() && (!a || std::memcmp(&*a, &*b, sizeof(double)) == 0);
+    };
+    const size_t n = std::size(SkyOracleRows);
+    ASSERT_GT(n, 64u);
+    std::vector<TRiseSet> first;
+    for (const TSkyOracleRow& row : SkyOracleRows) first.push_back(ask(row));
+    // Backwards, the last ones are found at once and the first long gone; then the first few
+    // again, interleaved with a row of another body, day or place each time.
+    std::vector<size_t> order;
+    for (size_t i = n; i-- > 0;) order.push_back(i);
+    for (size_t i = 0; i < 40; ++i) {
+        order.push_back(i);
+        order.push_back(n - 1 - i);
+    }
+    for (const size_t i : order) {
+        const TRiseSet again = ask(SkyOracleRows[i]);
+        EXPECT_TRUE(same(again.Rise, first[i].Rise) && same(again.Transit, first[i].Transit) &&
+                    same(again.Set, first[i].Set) && again.Day == first[i].Day)
+            << SkyOracleRows[i].Place << " " << SkyOracleRows[i].JdUt << " row " << i;
+    }
 }
 
 TEST(Sky, MoonPhasesAgreeWithTheOracle) {

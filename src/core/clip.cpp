@@ -1,8 +1,12 @@
 #include "clip.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -26,7 +30,10 @@ void ConvexHull(std::vector<TClipPoint>& pts) {
     auto turn = [](const TClipPoint& o, const TClipPoint& a, const TClipPoint& b) {
         return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
     };
-    std::vector<TClipPoint> hull(2 * pts.size());
+    // The hull is built aside in a buffer kept from call to call, then copied back, so neither
+    // buffer is allocated again once it has grown: a huge disc's arc has thousands of points.
+    thread_local std::vector<TClipPoint> hull;
+    hull.resize(2 * pts.size());
     size_t k = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
         while (k >= 2 && turn(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
@@ -36,8 +43,7 @@ void ConvexHull(std::vector<TClipPoint>& pts) {
         while (k >= lower && turn(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
         hull[k++] = pts[i];
     }
-    hull.resize(k - 1);
-    pts = std::move(hull);
+    pts.assign(hull.begin(), hull.begin() + static_cast<std::ptrdiff_t>(k - 1));
 }
 
 }  // namespace
@@ -131,8 +137,10 @@ void ClippedRoundPolygon(const TClipRect& clip, double cx, double cy, double r, 
         if (std::hypot(dx, dy) <= r && inWedge({dx, -dy})) out.push_back(c);
     }
     // Angles (radians, math orientation) where the circle crosses the rectangle's edges.
-    std::vector<double> cuts;
-    auto addCut = [&](double dx, double dy) { cuts.push_back(PositiveAngle(std::atan2(-dy, dx))); };
+    // At most two on each edge and the wedge's two sides.
+    std::array<double, 10> cutAt{};
+    size_t cutCount = 0;
+    auto addCut = [&](double dx, double dy) { cutAt[cutCount++] = PositiveAngle(std::atan2(-dy, dx)); };
     for (const double x : {clip.left, clip.right}) {
         const double dx = x - cx;
         if (std::fabs(dx) > r) continue;
@@ -148,10 +156,11 @@ void ClippedRoundPolygon(const TClipRect& clip, double cx, double cy, double r, 
         addCut(-dx, dy);
     }
     if (!full) {
-        cuts.push_back(PositiveAngle(std::atan2(ds.y, ds.x)));
-        cuts.push_back(PositiveAngle(std::atan2(de.y, de.x)));
+        cutAt[cutCount++] = PositiveAngle(std::atan2(ds.y, ds.x));
+        cutAt[cutCount++] = PositiveAngle(std::atan2(de.y, de.x));
     }
-    if (cuts.empty()) cuts.push_back(0.0);
+    if (cutCount == 0) cutAt[cutCount++] = 0.0;
+    const std::span<double> cuts(cutAt.data(), cutCount);
     std::sort(cuts.begin(), cuts.end());
     // The angle of a chord whose sagitta is ArcTolerance. The textbook 2·acos(1 − t/r) cancels
     // to 0 beyond r ≈ 1e15 (the 64-bit coordinates allow 9e18); this form stays positive.

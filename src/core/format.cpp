@@ -3,16 +3,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <vector>
+#include <algorithm>
 
 namespace {
 
-// A non-negative whole number in base 10^9, least significant limb first.
+// A non-negative whole number in base 10^9, least significant limb first, held in place: the
+// exact decimal value of a double has at most 767 digits (the least subnormal's mantissa times
+// 5^1074), so numbers are formatted without touching the heap.
 class TBigDecimal {
 public:
     explicit TBigDecimal(uint64_t value) {
         do {
-            limbs_.push_back(static_cast<uint32_t>(value % Base));
+            limbs_[count_++] = static_cast<uint32_t>(value % Base);
             value /= Base;
         } while (value != 0);
     }
@@ -20,13 +22,13 @@ public:
     // Multiplies by `factor` (below 2^32); limb x factor + carry stays below 2^64.
     void Multiply(uint32_t factor) {
         uint64_t carry = 0;
-        for (uint32_t& limb : limbs_) {
-            const uint64_t product = uint64_t{limb} * factor + carry;
-            limb = static_cast<uint32_t>(product % Base);
+        for (size_t i = 0; i < count_; ++i) {
+            const uint64_t product = uint64_t{limbs_[i]} * factor + carry;
+            limbs_[i] = static_cast<uint32_t>(product % Base);
             carry = product / Base;
         }
         while (carry != 0) {
-            limbs_.push_back(static_cast<uint32_t>(carry % Base));
+            limbs_[count_++] = static_cast<uint32_t>(carry % Base);
             carry /= Base;
         }
     }
@@ -44,20 +46,28 @@ public:
         Multiply(rest);
     }
 
-    // The decimal digits without leading zeros.
-    std::string Digits() const {
-        std::string out = std::to_string(limbs_.back());
-        for (size_t i = limbs_.size() - 1; i-- > 0;) {
-            const std::string limb = std::to_string(limbs_[i]);
-            out.append(9 - limb.size(), '0');
-            out += limb;
+    static constexpr size_t MaxDigits = 9 * 96;
+
+    // Writes the decimal digits without leading zeros to `out` (room for MaxDigits); returns
+    // their count.
+    size_t Digits(char* out) const {
+        char* end = std::to_chars(out, out + 9, limbs_[count_ - 1]).ptr;
+        for (size_t i = count_ - 1; i-- > 0;) {
+            uint32_t limb = limbs_[i];
+            for (int k = 8; k >= 0; --k) {
+                end[k] = static_cast<char>('0' + limb % 10);
+                limb /= 10;
+            }
+            end += 9;
         }
-        return out;
+        return static_cast<size_t>(end - out);
     }
 
 private:
     static constexpr uint64_t Base = 1000000000;
-    std::vector<uint32_t> limbs_;
+    // 86 limbs hold 767 digits.
+    uint32_t limbs_[96];
+    size_t count_ = 0;
 };
 
 }  // namespace
@@ -86,17 +96,19 @@ TSignificand Significant18(double value) {
     } else {
         number.MultiplyByPowerOf5(-binaryExponent);
     }
-    std::string digits = number.Digits();
-    int exponent = static_cast<int>(digits.size()) - 1 + std::min(binaryExponent, 0);
+    char digits[TBigDecimal::MaxDigits];
+    const size_t count = number.Digits(digits);
+    int exponent = static_cast<int>(count) - 1 + std::min(binaryExponent, 0);
 
     // Round to 18 digits, ties to the even neighbour.
     constexpr size_t Keep = 18;
-    if (digits.size() > Keep) {
+    const size_t kept = std::min(count, Keep);
+    if (count > Keep) {
         const char next = digits[Keep];
-        const bool restIsZero = digits.find_first_not_of('0', Keep + 1) == std::string::npos;
+        const bool restIsZero =
+            std::all_of(digits + Keep + 1, digits + count, [](char c) { return c == '0'; });
         const bool lastIsOdd = (digits[Keep - 1] - '0') % 2 == 1;
         const bool up = next > '5' || (next == '5' && (!restIsZero || lastIsOdd));
-        digits.resize(Keep);
         if (up) {
             size_t i = Keep;
             while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
@@ -108,7 +120,7 @@ TSignificand Significant18(double value) {
             }
         }
     }
-    for (size_t i = 0; i < digits.size(); ++i) result.Digits[i] = digits[i];
+    for (size_t i = 0; i < kept; ++i) result.Digits[i] = digits[i];
     result.Exponent = exponent;
     return result;
 }
@@ -125,47 +137,56 @@ std::string FloatToStrF(double value, int decimals, std::string_view decimalSepa
     if (decimals < 0) decimals = 0;
 
     const TSignificand significand = Significant18(value);
-    const std::string digits(significand.Digits.begin(), significand.Digits.end());
-    const int exponent = significand.Exponent;  // value = d1.d2d3... x 10^exponent
+    // value = d1.d2d3... x 10^Exponent: the digit string with `intCount` digits before the
+    // point, zeros before the significand's digits where there are none (`lead` of them) and
+    // after them; read in place rather than built.
+    const int64_t intCount = int64_t{significand.Exponent} + 1;
+    const int64_t lead = intCount > 0 ? 0 : -intCount;
+    const auto digitAt = [&](int64_t i) {
+        const int64_t j = i - lead;
+        return j >= 0 && j < static_cast<int64_t>(significand.Digits.size())
+                   ? significand.Digits[static_cast<size_t>(j)]
+                   : '0';
+    };
+    const int64_t point = intCount > 0 ? intCount : 0;
+    const int64_t keep = point + decimals;
 
-    // Integer digits and decimals as a digit string with `intCount` digits before the point.
-    const int intCount = exponent + 1;
-    std::string number;
-    if (intCount > 0) {
-        number = digits;
-        if (static_cast<int>(number.size()) < intCount)
-            number.append(intCount - number.size(), '0');
-    } else {
-        number.assign(static_cast<size_t>(-intCount), '0');
-        number += digits;
-    }
-    const int point = intCount > 0 ? intCount : 0;
-    const size_t keep = static_cast<size_t>(point + decimals);
-    const bool roundUp = number.size() > keep && number[keep] >= '5';
-    if (number.size() < keep) number.append(keep - number.size(), '0');
-    number.resize(keep);
+    // Rounded half up at the last decimal: the nines before it become zeros and the digit
+    // before them one more, or a 1 comes first where every digit was a nine.
+    const bool roundUp = digitAt(keep) >= '5';
+    int64_t nines = keep;
     if (roundUp) {
-        size_t i = number.size();
-        while (i > 0 && number[i - 1] == '9') number[--i] = '0';
-        if (i == 0) {
-            number.insert(number.begin(), '1');
-        } else {
-            ++number[i - 1];
-        }
+        while (nines > 0 && digitAt(nines - 1) == '9') --nines;
     }
-    const size_t intDigits = number.size() - static_cast<size_t>(decimals);
+    const bool carriedOut = roundUp && nines == 0;
+    const int64_t length = keep + (carriedOut ? 1 : 0);
+    const auto resultAt = [&](int64_t i) -> char {
+        if (carriedOut) {
+            return i == 0 ? '1' : '0';
+        }
+        const char c = digitAt(i);
+        if (!roundUp || i < nines - 1) return c;
+        return i == nines - 1 ? static_cast<char>(c + 1) : '0';
+    };
+    const int64_t intDigits = length - decimals;
+
+    bool allZero = !roundUp;
+    for (int64_t i = std::max<int64_t>(lead, 0);
+         allZero && i < std::min<int64_t>(keep, lead + 18); ++i) {
+        allZero = digitAt(i) == '0';
+    }
 
     std::string out;
-    const bool allZero = number.find_first_not_of('0') == std::string::npos;
+    out.reserve(static_cast<size_t>(length) + 2 + decimalSeparator.size());
     if (value < 0 && !allZero) out += '-';
     if (intDigits == 0) {
         out += '0';
     } else {
-        out.append(number, 0, intDigits);
+        for (int64_t i = 0; i < intDigits; ++i) out += resultAt(i);
     }
     if (decimals > 0) {
         out += decimalSeparator;
-        out.append(number, intDigits, std::string::npos);
+        for (int64_t i = intDigits; i < length; ++i) out += resultAt(i);
     }
     return out;
 }

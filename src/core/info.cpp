@@ -165,12 +165,13 @@ void LayOutInfo(const TCanvas& canvas, TInfo& info, int64_t right, int64_t botto
 std::string ReplaceLineBreaks(std::string_view text, std::string_view with) {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        if (c == InfoLineBreak) {
-            out += with;
-        } else {
-            out += c;
-        }
+    // The lines between the breaks go in whole.
+    for (size_t at = 0;;) {
+        const size_t end = text.find(InfoLineBreak, at);
+        out.append(text.substr(at, end - at));
+        if (end == std::string_view::npos) break;
+        out += with;
+        at = end + 1;
     }
     return out;
 }

@@ -144,7 +144,10 @@ std::string_view SeedRefusedTextIn(TLanguage language) {
 const std::string_view SeedRefusedText = SeedRefusedTextIn(TLanguage::Czech);
 
 std::string CommandsJson(const TState& s) {
-    std::string out = "{\"texts\":{";
+    std::string out;
+    // Room for the whole table at once: some six thousand bytes in every language.
+    out.reserve(8192);
+    out = "{\"texts\":{";
     for (const TPageText& t : Texts) {
         if (out.back() != '{') out += ',';
         AppendJsonString(out, t.Id);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <vector>
 
 #include "format.h"
 
@@ -104,6 +105,24 @@ std::string Folded(std::string_view text) {
     return out;
 }
 
+// The towns' names in every language, folded once: a place typed into the entry is looked up
+// at every key. In the order they are compared, language by language.
+struct TFoldedTown {
+    std::string Folded;
+    size_t Town = 0;
+};
+const std::vector<TFoldedTown>& FoldedTownNames() {
+    static const std::vector<TFoldedTown> names = [] {
+        std::vector<TFoldedTown> all;
+        for (const TLanguage language : AllLanguages) {
+            for (size_t i = 0; i < std::size(TownTable); ++i)
+                all.push_back({Folded(Tr(language, TownTable[i].Text)), i});
+        }
+        return all;
+    }();
+    return names;
+}
+
 std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -163,10 +182,10 @@ std::optional<TPlace> ParsePlace(std::string_view text) {
     text = Trimmed(text);
     if (text.empty() || text.size() > 200) return std::nullopt;
     const std::string folded = Folded(text);
-    for (const TLanguage language : AllLanguages) {
-        for (const TTown& t : TownTable) {
-            if (Folded(Tr(language, t.Text)) == folded)
-                return TPlace{std::string(t.Name), t.Latitude, t.Longitude};
+    for (const TFoldedTown& name : FoldedTownNames()) {
+        if (name.Folded == folded) {
+            const TTown& t = TownTable[name.Town];
+            return TPlace{std::string(t.Name), t.Latitude, t.Longitude};
         }
     }
     const size_t comma = text.find(',');

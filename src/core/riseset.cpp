@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "calendar.h"
 #include "skyframe.h"
 
@@ -26,14 +31,8 @@ double Bisect(F f, double a, double b) {
     return 0.5 * (a + b);
 }
 
-}  // namespace
-
-TRiseSet RiseTransitSet(TSkyBody body, double jdUt, const TPlace& place, TUtcOffset offset) {
-    const TCivil today = LocalCivil(jdUt, offset);
-    const TCivil tomorrow =
-        CivilFromJd(JdFromCivil({today.Year, today.Month, today.Day, 0, 0}) + 1.0);
-    const double start = UtFromLocal({today.Year, today.Month, today.Day, 0, 0}, offset);
-    const double end = UtFromLocal({tomorrow.Year, tomorrow.Month, tomorrow.Day, 0, 0}, offset);
+// The search through the local day from `start` to `end` (UT).
+TRiseSet Search(TSkyBody body, double start, double end, const TPlace& place) {
     auto height = [&](double t) {
         return Horizontal(body, t, place).Altitude - StandardAltitude(body, t);
     };
@@ -74,4 +73,44 @@ TRiseSet RiseTransitSet(TSkyBody body, double jdUt, const TPlace& place, TUtcOff
                 : below && !above ? TSkyDay::NeverUp
                                   : TSkyDay::RisesOrSets;
     return r;
+}
+
+// The days searched last, as the search found them: every frame of the sky view and every
+// line of its facts asks again for the same day and place. Keyed by the exact bits of what the
+// search reads, so an answer from here is the search's own.
+struct TSearched {
+    TSkyBody Body{};
+    uint64_t Start = 0, End = 0, Latitude = 0, Longitude = 0;
+    TRiseSet Found;
+};
+constexpr size_t SearchesKept = 32;
+thread_local std::array<TSearched, SearchesKept> searched;
+thread_local size_t searchesMade = 0;
+
+uint64_t Bits(double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+}  // namespace
+
+TRiseSet RiseTransitSet(TSkyBody body, double jdUt, const TPlace& place, TUtcOffset offset) {
+    const TCivil today = LocalCivil(jdUt, offset);
+    const TCivil tomorrow =
+        CivilFromJd(JdFromCivil({today.Year, today.Month, today.Day, 0, 0}) + 1.0);
+    const double start = UtFromLocal({today.Year, today.Month, today.Day, 0, 0}, offset);
+    const double end = UtFromLocal({tomorrow.Year, tomorrow.Month, tomorrow.Day, 0, 0}, offset);
+    const TSearched key{body, Bits(start), Bits(end), Bits(place.Latitude), Bits(place.Longitude), {}};
+    const size_t kept = std::min(searchesMade, SearchesKept);
+    for (size_t i = 0; i < kept; ++i) {
+        const TSearched& e = searched[i];
+        if (e.Body == key.Body && e.Start == key.Start && e.End == key.End &&
+            e.Latitude == key.Latitude && e.Longitude == key.Longitude)
+            return e.Found;
+    }
+    TSearched& slot = searched[searchesMade++ % SearchesKept];
+    slot = key;
+    slot.Found = Search(body, start, end, place);
+    return slot.Found;
 }
