@@ -248,7 +248,15 @@ void TPresenter::Describe(const TFrameKey& key, TTime now) {
     std::string text = ClipboardText(s_, now);
     if (key.StatusShown) {
         if (!text.empty()) text.push_back('\n');
-        text += StatusLineText(s_);
+        // The text is the status key's and the decimal separator's alone.
+        if (!statusTextKnown_ || !(key.Status == statusTextKey_) ||
+            statusTextSeparator_ != s_.DecimalSeparator) {
+            statusText_ = StatusText(s_);
+            statusTextKey_ = key.Status;
+            statusTextSeparator_ = s_.DecimalSeparator;
+            statusTextKnown_ = true;
+        }
+        text += statusText_;
     }
     host_.Describe(text);
 }

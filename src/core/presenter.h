@@ -241,6 +241,12 @@ private:
     bool describedLive_ = false;
     bool describedStatusShown_ = false;
     TStatusKey describedStatus_{};
+    // The status line's text as the description last had it, with what it was made of: most
+    // descriptions follow a change of the message alone (every key typed into an entry).
+    bool statusTextKnown_ = false;
+    TStatusKey statusTextKey_{};
+    std::string statusTextSeparator_;
+    std::string statusText_;
     int32_t screenWidth_ = 0;
     int32_t screenHeight_ = 0;
     // The frame on the surface (once painted) and the one being recorded, swapped at every

@@ -189,11 +189,6 @@ std::string_view TailPart(const TStatusLine& line) {
 
 }  // namespace
 
-const std::string& StatusLineText(TState& s) {
-    UpdateText(s);
-    return s.Status.Text;
-}
-
 void LayOutStatus(TCanvas& canvas, TState& s) {
     TStatusLine& line = s.Status;
     const int64_t bottom = int64_t{s.SurfaceHeight} - s.Touch.BottomInset;

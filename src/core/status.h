@@ -69,8 +69,6 @@ struct TStatusLine {
 TStatusKey StatusKeyOf(const TState& s);
 // The status text of the state as it stands.
 std::string StatusText(const TState& s);
-// The same text, kept in s.Status: made anew only when its key or the separator changed.
-const std::string& StatusLineText(TState& s);
 // The whole days of a day count, towards zero, saturated to 64 bits; NaN gives 0.
 int64_t WholeDays(double days);
 // "uplynul 1 den", "uplynuly 2 dny", "uplynulo 5 dní": verb and noun agree with the number.
