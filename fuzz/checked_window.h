@@ -73,6 +73,7 @@ public:
         spare.Clear();
         canvas.reset();
         SetDesktop(false);
+        scroll = false;
         positionAsked = 0;
         SimulatedWindow::Restart(20260101, TTime{} + std::chrono::hours(240));
         CalendarClock = &now;
@@ -114,6 +115,10 @@ public:
         rectsAhead = desktop;
         DesktopText = desktop;
     }
+    // Whether the platform moves the surface's pixels for a followed body (the desktop when
+    // measuring that way) or has everything repainted where it changed.
+    bool CanScroll() const override { return scroll; }
+    bool scroll = false;
 
     // The tick's timer fires, if armed; `op` names the event in a report.
     void FireTick(uint8_t op) {
@@ -170,7 +175,9 @@ protected:
     void Painted(const TDisplayList& list, const TDamage& damage) override {
         CheckEntries(list);
         if (surfaceKnown) {
-            const std::string v = DamageViolation(surface, list, damage);
+            TDamageOptions options;
+            options.Scroll = scroll;
+            const std::string v = DamageViolation(surface, list, damage, options);
             if (!v.empty()) Fail(v.c_str(), "after a paint");
         } else if (!damage.Everything) {
             Fail("first frame not painted whole", {});

@@ -461,8 +461,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case kPlatform:
                 // A program runs on one platform: it is chosen before the first paint, as
                 // the platform's text measure goes with it and the frame key leaves it out.
-                if (const bool desktop = in.Take<uint8_t>() & 1; w.s().FFirstPaint) {
-                    w.SetDesktop(desktop);
+                if (const uint8_t platform = in.Take<uint8_t>(); w.s().FFirstPaint) {
+                    w.SetDesktop(platform & 1);
+                    w.scroll = (platform & 2) != 0;
                 }
                 break;
             case kPageCommands: {

@@ -165,7 +165,13 @@ NO_FUZZER_COVERAGE inline std::string DamageViolation(const TDisplayList& shown,
         }
         return {};
     }
-    if (!(shown.Basis == next.Basis)) return "a new basis without everything";
+    // Without a move of the surface, a moved origin is diffed in place like an unchanged basis.
+    TFrameBasis movedBasis = shown.Basis;
+    if (!options.Scroll) {
+        movedBasis.OriginX = next.Basis.OriginX;
+        movedBasis.OriginY = next.Basis.OriginY;
+    }
+    if (!(movedBasis == next.Basis)) return "a new basis without everything";
     const size_t n = std::max(shown.Entries.size(), next.Entries.size());
     for (size_t i = 0; i < n; ++i) {
         const bool inShown = i < shown.Entries.size();

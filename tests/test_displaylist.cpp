@@ -312,6 +312,54 @@ TEST(MergeRects, CoversEveryBoxWithinTheLimit) {
     }
 }
 
+// Fitted rectangles cover every box, lie on the surface, do not overlap when taken from the
+// grid, and keep to the limit: few boxes or many, small or long and thin, on small surfaces and
+// on one too wide for a grid of the first cells.
+TEST(FitRects, CoverEveryBoxOnTheSurfaceWithinTheLimit) {
+    struct Case {
+        int32_t width, height;
+        int boxes;
+        int32_t most;  // a box's largest side
+        size_t maxRects;
+    };
+    const Case cases[] = {
+        {1920, 1080, 10, 60, 160},  {1920, 1080, 300, 40, 160}, {1920, 1080, 600, 400, 24},
+        {100, 80, 40, 30, 4},       {7, 5, 20, 3, 160},         {1 << 30, 1000, 200, 1 << 20, 50},
+    };
+    std::mt19937 random(5);
+    TRectScratch scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << ", " << c.boxes);
+        for (int round = 0; round < 20; ++round) {
+            std::vector<TPixelRect> boxes;
+            for (int i = 0; i < c.boxes; ++i) {
+                const int32_t x = static_cast<int32_t>(random() % static_cast<uint32_t>(c.width));
+                const int32_t y = static_cast<int32_t>(random() % static_cast<uint32_t>(c.height));
+                const int32_t w = 1 + static_cast<int32_t>(random() % static_cast<uint32_t>(c.most));
+                const int32_t h = 1 + static_cast<int32_t>(random() % static_cast<uint32_t>(c.most));
+                boxes.push_back({x, y, std::min(c.width, x + w), std::min(c.height, y + h)});
+            }
+            std::vector<TPixelRect> rects = boxes;
+            FitRects(rects, c.width, c.height, c.maxRects, scratch);
+            EXPECT_LE(rects.size(), c.maxRects);
+            for (const TPixelRect& r : rects) {
+                ASSERT_FALSE(r.Empty());
+                ASSERT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= c.width && r.Bottom <= c.height);
+            }
+            for (const TPixelRect& b : boxes) ASSERT_TRUE(RectsCover(rects, b));
+            std::vector<TPixelRect> tiles;
+            std::vector<uint8_t> cells;
+            TileRects(boxes, c.width, c.height, std::max(32, c.width / 512), tiles, cells);
+            for (size_t i = 0; i < tiles.size(); ++i) {
+                for (size_t j = i + 1; j < tiles.size(); ++j) {
+                    ASSERT_FALSE(tiles[i].Intersects(tiles[j]));
+                }
+            }
+            for (const TPixelRect& b : boxes) ASSERT_TRUE(RectsCover(tiles, b));
+        }
+    }
+}
+
 TEST(SegmentBox, HoldsTheEndsAndStaysOnTheSurfaceAtAnyCoordinates) {
     const int64_t big = INT64_MAX;
     const TPixelRect cross = SegmentBox({-big, 50}, {big, 50}, 100, 80);

@@ -33,16 +33,43 @@ void TClippingCanvas::SetBrushStyle(TBrushStyle style) {
 void TClippingCanvas::SetFontColor(TColor color) { font_ = color; }
 
 void TClippingCanvas::FlushLines() {
+    if (!held_.empty()) {
+        // A ring drawn whole is one polyline whose ends meet: its first and last segments join
+        // there. Cut, they go out joined the same way, the last segment added where it was
+        // left out as far from the clip rectangle.
+        const TClipPoint start = held_.front();
+        const bool closes = wholeLine_ && hasLast_ && last_.x == start.x && last_.y == start.y;
+        if (closes && polyline_.size() >= 2) {
+            polyline_.insert(polyline_.end(), held_.begin() + 1, held_.end());
+        } else {
+            if (closes && skipped_) held_.insert(held_.begin(), skippedFrom_);
+            EmitPolyline(held_);
+        }
+        held_.clear();
+    }
     if (polyline_.size() >= 2) EmitPolyline(polyline_);
     polyline_.clear();
+    runFromMove_ = false;
+}
+
+void TClippingCanvas::CutRun() {
+    if (runFromMove_ && held_.empty() && polyline_.size() >= 2) {
+        held_.swap(polyline_);
+        polyline_.clear();
+        runFromMove_ = false;
+        return;
+    }
+    if (polyline_.size() >= 2) EmitPolyline(polyline_);
+    polyline_.clear();
+    runFromMove_ = false;
 }
 
 void TClippingCanvas::EndLines() { FlushLines(); }
 
 void TClippingCanvas::ClipTo(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     FlushLines();
-    // A line's square cap reaches half a pixel past its end; a run ends at a point this far
-    // outside the rectangle, so nothing it draws differently there falls inside.
+    // A line's square cap reaches half a pixel past its end; a segment this far outside the
+    // rectangle lights nothing in it.
     constexpr double Reach = 4.0;
     clipped_ = true;
     cut_ = {left - Reach, top - Reach, right + Reach, bottom + Reach};
@@ -56,8 +83,12 @@ void TClippingCanvas::Unclip() {
 }
 
 void TClippingCanvas::MoveTo(int64_t x, int64_t y) {
+    // A run held from the last polyline goes out before another begins.
+    if (!held_.empty()) FlushLines();
     penX_ = x;
     penY_ = y;
+    atMove_ = true;
+    wholeLine_ = true;
 }
 
 void TClippingCanvas::LineTo(int64_t x, int64_t y) {
@@ -66,28 +97,55 @@ void TClippingCanvas::LineTo(int64_t x, int64_t y) {
     double x1 = static_cast<double>(x);
     double y1 = static_cast<double>(y);
     const bool startInside = clip_.Contains(x0, y0);
+    const bool first = atMove_;
     penX_ = x;
     penY_ = y;
+    atMove_ = false;
     if (!ClipSegment(clip_, x0, y0, x1, y1)) {
         FlushLines();
+        wholeLine_ = false;
+        hasLast_ = false;
+        skipped_ = false;
         return;
     }
     // Whole pixels; the clipped values are small, so rounding is exact and safe to convert.
     const TClipPoint from{std::round(x0), std::round(y0)};
     const TClipPoint to{std::round(x1), std::round(y1)};
+    // Whether the segment goes on from the last one, joined: drawn whole, a polyline goes out
+    // in one piece only if every segment does.
+    const bool joins = startInside && hasLast_ && last_.x == from.x && last_.y == from.y;
+    if (!first && !joins) wholeLine_ = false;
+    hasLast_ = true;
+    last_ = to;
+    // A polyline's end segment is drawn otherwise than the same segment between two others
+    // (a square cap moves the whole line by half a pixel), so a run cut at the clip rectangle
+    // begins and ends with a segment that lies wholly outside it, away from every pixel it
+    // may change.
     if (cutLines_ && clipped_ &&
         (std::max(from.x, to.x) < cut_.left || std::min(from.x, to.x) > cut_.right ||
          std::max(from.y, to.y) < cut_.top || std::min(from.y, to.y) > cut_.bottom)) {
-        FlushLines();
+        if (joins && !polyline_.empty()) polyline_.push_back(to);
+        CutRun();
+        skipped_ = true;
+        skippedFrom_ = from;
+        skippedFirst_ = first;
         return;
     }
     // Joined segments go out as one polyline, which libraries draw far faster than lines.
-    if (!(startInside && !polyline_.empty() && polyline_.back().x == from.x &&
-          polyline_.back().y == from.y)) {
-        FlushLines();
+    if (!(joins && !polyline_.empty())) {
+        if (joins) {
+            CutRun();
+        } else {
+            FlushLines();
+        }
+        // After a segment left out, the run begins with it.
+        const bool afterSkipped = joins && skipped_;
+        if (afterSkipped) polyline_.push_back(skippedFrom_);
         polyline_.push_back(from);
+        runFromMove_ = afterSkipped ? skippedFirst_ : first;
     }
     polyline_.push_back(to);
+    skipped_ = false;
 }
 
 void TClippingCanvas::Rectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {

@@ -62,8 +62,9 @@ protected:
 
     const TClipRect& Clip() const { return clip_; }
     // For a backend whose one-pixel lines light the same pixels drawn joined or apart (no
-    // antialiasing, no joins): while a clip rectangle is set, the segments of a polyline that
-    // end well away from it are not sent, and the polyline goes out in the runs between them.
+    // antialiasing, no joins) but for a polyline's end segments: while a clip rectangle is
+    // set, the segments of a polyline that lie well away from it are not sent, and the
+    // polyline goes out in the runs between them, each with one such segment at either end.
     void CutLinesAtClip() { cutLines_ = true; }
     TColor Pen() const { return pen_; }
     TColor Brush() const { return brush_; }
@@ -108,5 +109,18 @@ private:
     int64_t penX_ = 0;
     int64_t penY_ = 0;
     std::vector<TClipPoint> polyline_;  // the line being joined
+    // Cutting a polyline at the clip rectangle: a ring drawn whole goes out as one polyline
+    // whose ends meet, which a backend draws without caps there; cut, its first run is held
+    // until its last is known, and the two go out joined where the whole ring would have.
+    std::vector<TClipPoint> held_;  // the first run of the polyline being drawn, when cut
+    bool atMove_ = false;           // no segment drawn since MoveTo
+    bool runFromMove_ = false;      // the run being joined starts where the pen moved to
+    bool wholeLine_ = false;        // drawn whole, the polyline would go out in one piece
+    bool hasLast_ = false;          // the last segment reached the surface:
+    TClipPoint last_{};             // where it ended, in whole pixels
+    bool skipped_ = false;          // the last segment lay far from the clip rectangle:
+    TClipPoint skippedFrom_{};      // where it began,
+    bool skippedFirst_ = false;     // and whether it was the first since MoveTo
+    void CutRun();
     std::vector<TClipPoint> polygon_;   // the visible part of a huge disc
 };

@@ -13,7 +13,8 @@
 //   [4] The diff after a scroll   only the origin moved: the shown list, moved by its step,
 //                                 against the next, and what clipping at the edge changed
 //   [5] The entry point           ComputeDamage: everything when nothing is known or the basis
-//                                 changed otherwise, else [3] or [4]
+//                                 changed otherwise, else [3], or [4] for a moved origin
+//                                 where the platform can move the surface
 //
 // Rectangle arithmetic (merging, moving, covering) is in pixelrect.cpp; drawing the damage is
 // in replay.cpp.
@@ -29,14 +30,15 @@ constexpr int64_t SmallPolylineArea = 96 * 96;
 // The boxes of a polyline's segments, one after another, joined while that wastes little.
 class TSegmentRun {
 public:
-    explicit TSegmentRun(std::vector<TPixelRect>& out) : out_(out) {}
+    explicit TSegmentRun(std::vector<TPixelRect>& out, int64_t slack = MergeSlack)
+        : out_(out), slack_(slack) {}
     ~TSegmentRun() {
         if (!run_.Empty()) out_.push_back(run_);
     }
     void Add(const TPixelRect& box) {
         if (box.Empty()) return;
         const TPixelRect joined = United(run_, box);
-        if (joined.Area() <= run_.Area() + box.Area() + MergeSlack) {
+        if (joined.Area() <= run_.Area() + box.Area() + slack_) {
             run_ = joined;
         } else {
             out_.push_back(run_);
@@ -46,8 +48,44 @@ public:
 
 private:
     std::vector<TPixelRect>& out_;
+    int64_t slack_;
     TPixelRect run_;
 };
+
+// A long segment is taken in pieces of about this many pixels, so a line across the surface
+// damages the pixels along it, not the box it spans.
+constexpr int64_t SegmentPiece = 32;
+// Pieces are taken only of a segment whose ends lie this near the surface (beyond, the one box
+// of SegmentBox), and at most this many.
+constexpr int64_t PieceReach = int64_t{1} << 24;
+constexpr int64_t MostPieces = 256;
+// Pieces join while that wastes this little: a run along a row or a column, not a diagonal.
+constexpr int64_t PieceSlack = 4 * SegmentPiece;
+
+void AddSegmentPieces(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height,
+                      TSegmentRun& run) {
+    const auto near = [](TDrawPoint p) {
+        return p.x >= -PieceReach && p.x <= PieceReach && p.y >= -PieceReach &&
+               p.y <= PieceReach;
+    };
+    const int64_t length = std::max(a.x > b.x ? a.x - b.x : b.x - a.x,
+                                    a.y > b.y ? a.y - b.y : b.y - a.y);
+    if (!near(a) || !near(b) || length <= SegmentPiece) {
+        run.Add(SegmentBox(a, b, width, height));
+        return;
+    }
+    const int64_t n = std::min(MostPieces, (length + SegmentPiece - 1) / SegmentPiece);
+    // The pieces' ends are rounded towards zero, up to a pixel off the line: one pixel more
+    // of margin holds it.
+    TDrawPoint from = a;
+    for (int64_t i = 1; i <= n; ++i) {
+        const TDrawPoint to = i == n ? b
+                                     : TDrawPoint{a.x + (b.x - a.x) * i / n,
+                                                  a.y + (b.y - a.y) * i / n};
+        run.Add(BoxWithin(from.x, from.y, to.x, to.y, ShapeMargin + 1, width, height));
+        from = to;
+    }
+}
 
 }  // namespace
 
@@ -60,21 +98,21 @@ void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TP
     const auto pts = list.PointsOf(e);
     const int32_t w = list.Basis.Width;
     const int32_t h = list.Basis.Height;
-    TSegmentRun run(out);
-    for (size_t k = 1; k < pts.size(); ++k) run.Add(SegmentBox(pts[k - 1], pts[k], w, h));
+    TSegmentRun run(out, PieceSlack);
+    for (size_t k = 1; k < pts.size(); ++k) AddSegmentPieces(pts[k - 1], pts[k], w, h, run);
 }
 
 // [2] Finishing -----------------------------------------------------------------------------------
 
 namespace {
 
-// Merges the boxes into the damage's rectangles, adds those kept `apart` as they are, and
+// Fits the boxes into the damage's rectangles, adds those kept `apart` as they are, and
 // takes damage over the options' share of the surface for everything.
 void FinishDamage(const TDisplayList& next, TDamage& damage, const TDamageOptions& options,
                   std::span<const TPixelRect> apart = {}) {
     if (damage.Boxes.empty() && apart.empty()) return;
     damage.Rects.assign(damage.Boxes.begin(), damage.Boxes.end());
-    if (!damage.Rects.empty()) MergeRects(damage.Rects, options.MaxRects);
+    FitRects(damage.Rects, next.Basis.Width, next.Basis.Height, options.MaxRects, damage.Scratch);
     damage.Rects.insert(damage.Rects.end(), apart.begin(), apart.end());
     // In doubles: a rectangle's area takes up to 62 bits, and the strips kept apart overlap
     // the merged rectangles, so the sum can exceed 64.
@@ -372,14 +410,19 @@ void ComputeDamage(const TDisplayList* shown, const TDisplayList& next, TDamage&
         return;
     }
     if (!(shown->Basis == next.Basis)) {
-        if (!options.Scroll || !OnlyOriginMoved(shown->Basis, next.Basis)) {
+        if (!OnlyOriginMoved(shown->Basis, next.Basis)) {
             damage.Everything = true;
             return;
         }
-        ComputeMovedDamage(
-            *shown, next, static_cast<int32_t>(next.Basis.OriginX - shown->Basis.OriginX),
-            static_cast<int32_t>(next.Basis.OriginY - shown->Basis.OriginY), damage, options);
-        return;
+        if (options.Scroll) {
+            ComputeMovedDamage(
+                *shown, next, static_cast<int32_t>(next.Basis.OriginX - shown->Basis.OriginX),
+                static_cast<int32_t>(next.Basis.OriginY - shown->Basis.OriginY), damage, options);
+            return;
+        }
+        // Without a move of the surface the entries are compared where they are, as on the
+        // same basis: everything that moved with the origin damages where it was and where it
+        // is, which on a dark sky of thin lines is a small part of the surface.
     }
     ComputePlainDamage(*shown, next, damage, options);
 }

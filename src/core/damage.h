@@ -22,8 +22,9 @@ struct TDamage {
     int32_t ScrollX = 0;
     int32_t ScrollY = 0;
 
-    // The boxes before merging; kept only to reuse their storage.
+    // The boxes before merging, and the merging's storage; kept only to reuse it.
     std::vector<TPixelRect> Boxes;
+    TRectScratch Scratch;
 
     bool None() const { return !Everything && Rects.empty(); }
     bool Scrolls() const { return ScrollX != 0 || ScrollY != 0; }
@@ -37,17 +38,17 @@ struct TDamage {
 };
 
 struct TDamageOptions {
-    // More rectangles than this are merged into fewer, larger ones.
-    size_t MaxRects = 24;
+    // More rectangles than this are merged into fewer, larger ones (FitRects).
+    size_t MaxRects = 160;
     // Damage above this share of the surface repaints everything.
     double EverythingShare = 0.5;
     // Whether a list moved by a whole number of pixels may be diffed as a move of the surface;
-    // without it a moved origin repaints everything.
+    // without it the entries of a moved origin are compared where they are.
     bool Scroll = true;
 };
 
 // The damage between the list on the surface and the next; `shown` == nullptr when the surface
-// holds nothing known. When only the origin moved (and options.Scroll), the lists are diffed
+// holds nothing known. When only the origin moved and options.Scroll, the lists are diffed
 // with the shown one moved by the origin's step and the damage asks for that scroll; when
 // anything else of the basis changed, Everything (no diff is made then). Reuses the storage of
 // `damage`.

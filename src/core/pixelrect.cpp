@@ -90,6 +90,107 @@ void MergeRects(std::vector<TPixelRect>& rects, size_t maxRects) {
     }
 }
 
+void TileRects(std::span<const TPixelRect> boxes, int32_t width, int32_t height, int64_t cell,
+               std::vector<TPixelRect>& out, std::vector<uint8_t>& cells) {
+    out.clear();
+    if (width <= 0 || height <= 0) return;
+    cell = std::max<int64_t>(cell, 1);
+    const int64_t columns = (int64_t{width} + cell - 1) / cell;
+    const int64_t rows = (int64_t{height} + cell - 1) / cell;
+    cells.assign(static_cast<size_t>(columns * rows), 0);
+    for (const TPixelRect& b : boxes) {
+        if (b.Empty()) continue;
+        const int64_t left = std::max<int64_t>(b.Left, 0) / cell;
+        const int64_t right = std::min<int64_t>((int64_t{b.Right} - 1) / cell, columns - 1);
+        const int64_t top = std::max<int64_t>(b.Top, 0) / cell;
+        const int64_t bottom = std::min<int64_t>((int64_t{b.Bottom} - 1) / cell, rows - 1);
+        for (int64_t y = top; y <= bottom; ++y) {
+            uint8_t* row = cells.data() + y * columns;
+            std::fill(row + left, row + right + 1, uint8_t{1});
+        }
+    }
+    const auto side = [cell](int64_t n, int32_t most) {
+        return static_cast<int32_t>(std::min<int64_t>(n * cell, most));
+    };
+    // The rectangles that end in the row above, by their first cell: a run of this row with
+    // the same cells carries one of them down.
+    size_t open = 0;       // out[open, openEnd) end in the row above, left to right
+    size_t openEnd = 0;
+    for (int64_t y = 0; y < rows; ++y) {
+        const uint8_t* row = cells.data() + y * columns;
+        const size_t rowStart = out.size();
+        size_t match = open;
+        for (int64_t x = 0; x < columns; ++x) {
+            if (row[x] == 0) continue;
+            const int64_t first = x;
+            while (x < columns && row[x] != 0) ++x;
+            const int32_t left = side(first, width);
+            const int32_t right = side(x, width);
+            while (match < openEnd && out[match].Left < left) ++match;
+            if (match < openEnd && out[match].Left == left && out[match].Right == right) {
+                // Carried down: moved to this row's end so this row's rectangles stay together.
+                TPixelRect r = out[match];
+                r.Bottom = side(y + 1, height);
+                out.push_back(r);
+                out[match].Right = out[match].Left;  // emptied; dropped below
+                ++match;
+            } else {
+                out.push_back({left, side(y, height), right, side(y + 1, height)});
+            }
+        }
+        open = rowStart;
+        openEnd = out.size();
+    }
+    out.erase(std::remove_if(out.begin(), out.end(), [](const TPixelRect& r) { return r.Empty(); }),
+              out.end());
+}
+
+namespace {
+
+// The grid's cells: this many pixels a side at first, larger on a surface that would have more
+// than MostCells of them, and larger again while the cells give more rectangles than allowed.
+constexpr int64_t FirstCell = 32;
+constexpr int64_t MostCells = int64_t{1} << 14;
+// Merging by MergeRects is tried on this many boxes at most (it takes time quadratic in them),
+// into at most this many rectangles.
+constexpr size_t FewBoxes = 48;
+constexpr size_t MostMerged = 24;
+
+double RepaintCost(std::span<const TPixelRect> rects) {
+    double cost = 0.0;
+    for (const TPixelRect& r : rects) cost += static_cast<double>(r.Area()) + MergeSlack;
+    return cost;
+}
+
+}  // namespace
+
+void FitRects(std::vector<TPixelRect>& rects, int32_t width, int32_t height, size_t maxRects,
+              TRectScratch& scratch) {
+    if (rects.empty()) return;
+    maxRects = std::max<size_t>(maxRects, 1);
+    const int64_t w = std::max(width, 1);
+    const int64_t h = std::max(height, 1);
+    int64_t cell = FirstCell;
+    while (cell < std::max(w, h) && ((w + cell - 1) / cell) * ((h + cell - 1) / cell) > MostCells) {
+        cell *= 2;
+    }
+    for (;;) {
+        TileRects(rects, width, height, cell, scratch.Tiles, scratch.Cells);
+        // One cell as large as the surface gives one rectangle.
+        if (scratch.Tiles.size() <= maxRects || cell >= std::max(w, h)) break;
+        cell *= 2;
+    }
+    if (rects.size() <= FewBoxes) {
+        scratch.Merged.assign(rects.begin(), rects.end());
+        MergeRects(scratch.Merged, std::min(maxRects, MostMerged));
+        if (RepaintCost(scratch.Merged) <= RepaintCost(scratch.Tiles)) {
+            rects.swap(scratch.Merged);
+            return;
+        }
+    }
+    rects.swap(scratch.Tiles);
+}
+
 bool RectsCover(std::span<const TPixelRect> rects, const TPixelRect& box) {
     if (box.Empty()) return true;
     // Mostly one rectangle holds the box: no cells to cut.

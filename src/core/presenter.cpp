@@ -325,7 +325,10 @@ bool TPresenter::RecordDamage(TTime now, TWhen when, const TFrameKey& key) {
     } else {
         pending_.Rects.insert(pending_.Rects.end(), damage_.Rects.begin(), damage_.Rects.end());
         const size_t most = TDamageOptions{}.MaxRects;
-        if (pending_.Rects.size() > most) MergeRects(pending_.Rects, most);
+        if (pending_.Rects.size() > most) {
+            FitRects(pending_.Rects, shown_->Basis.Width, shown_->Basis.Height, most,
+                     pending_.Scratch);
+        }
     }
     return true;
 }

@@ -33,6 +33,8 @@ using namespace std::chrono_literals;
 // once, or before the next tick for a request that may wait, as Qt folds them.
 class ImageHost : public TestHost {
 public:
+    // As the desktop by default: a followed body's frames are repainted in place, not moved.
+    bool CanScroll() const override { return scroll; }
     void Repaint(const TDamage& damage, TWhen when) override {
         if (damage.Scrolls()) {
             // The surface's pixels move as the window moves them; what comes into view is
@@ -69,6 +71,7 @@ public:
         ReplayDisplayList(painter, *job.List, *job.Damage, &glyphs);
     }
 
+    bool scroll = true;
     TPresenter* presenter = nullptr;
     const TTime* now = nullptr;
     bool later = false;
@@ -92,11 +95,12 @@ struct Scene {
 
 // Runs the frames of a scene and checks the law after each; returns how many paints were made
 // in part, to show that the law was put to the test.
-int RunScene(const Scene& scene, uint32_t seed) {
+int RunScene(const Scene& scene, uint32_t seed, bool scroll = true) {
     const QFont font = MessageFont();
     const QImage probe(1, 1, QImage::Format_RGB32);
     const QFontMetrics metrics(font, &probe);
     ImageHost host;
+    host.scroll = scroll;
     // Larger text measured in the font the canvas draws it in, as the window measures it.
     TPresenterOptions options;
     options.ScaledMeasure = [&](std::string_view t, double scale) {
@@ -139,7 +143,7 @@ int RunScene(const Scene& scene, uint32_t seed) {
             return -1;
         }
     }
-    if (host.scrolls < scene.minScrolls) {
+    if (scroll && host.scrolls < scene.minScrolls) {
         qWarning("scene %s: %d frames scrolled", scene.name, host.scrolls);
         return -1;
     }
@@ -383,16 +387,21 @@ void TestDamage::movedPixels() {
 
 void TestDamage::partialEqualsFull_data() {
     QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("scroll");
     const std::vector<Scene> scenes = Scenes();
     for (size_t i = 0; i < scenes.size(); ++i) {
-        QTest::newRow(scenes[i].name) << static_cast<int>(i);
+        QTest::newRow(scenes[i].name) << static_cast<int>(i) << true;
+        // Where the surface is not moved, a moved origin is diffed in place.
+        QTest::addRow("%s, in place", scenes[i].name) << static_cast<int>(i) << false;
     }
 }
 
 void TestDamage::partialEqualsFull() {
     QFETCH(int, index);
+    QFETCH(bool, scroll);
     const Scene scene = Scenes()[static_cast<size_t>(index)];
-    const int partialFrames = RunScene(scene, 20260101u + static_cast<uint32_t>(index));
+    const int partialFrames =
+        RunScene(scene, 20260101u + static_cast<uint32_t>(index), scroll);
     QVERIFY2(partialFrames >= 0, scene.name);
     QVERIFY2(partialFrames >= scene.minPartial, scene.name);
 }
@@ -422,9 +431,11 @@ void TestDamage::randomSequences() {
                                       break;  // mostly plain frames, which damage the least
                               }
                           }};
-        const int partialFrames = RunScene(scene, seed);
-        QVERIFY2(partialFrames >= 0, qPrintable(QStringLiteral("seed %1").arg(seed)));
-        QVERIFY(partialFrames > 0);
+        for (const bool scroll : {true, false}) {
+            const int partialFrames = RunScene(scene, seed, scroll);
+            QVERIFY2(partialFrames >= 0, qPrintable(QStringLiteral("seed %1").arg(seed)));
+            QVERIFY(partialFrames > 0);
+        }
     }
 }
 
