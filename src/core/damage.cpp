@@ -1,9 +1,12 @@
 #include "damage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <span>
+
+#include "clip.h"
 
 // The diff of two display lists, in the order a frame meets it:
 //
@@ -54,36 +57,41 @@ private:
 
 // A long segment is taken in pieces of about this many pixels, so a line across the surface
 // damages the pixels along it, not the box it spans.
-constexpr int64_t SegmentPiece = 32;
-// Pieces are taken only of a segment whose ends lie this near the surface (beyond, the one box
-// of SegmentBox), and at most this many.
-constexpr int64_t PieceReach = int64_t{1} << 24;
-constexpr int64_t MostPieces = 256;
+constexpr double SegmentPiece = 32.0;
+// At most this many pieces to a segment, however large the surface.
+constexpr double MostPieces = 256.0;
 // Pieces join while that wastes this little: a run along a row or a column, not a diagonal.
-constexpr int64_t PieceSlack = 4 * SegmentPiece;
+constexpr int64_t PieceSlack = 4 * 32;
 
 void AddSegmentPieces(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height,
                       TSegmentRun& run) {
-    const auto near = [](TDrawPoint p) {
-        return p.x >= -PieceReach && p.x <= PieceReach && p.y >= -PieceReach &&
-               p.y <= PieceReach;
-    };
-    const int64_t length = std::max(a.x > b.x ? a.x - b.x : b.x - a.x,
-                                    a.y > b.y ? a.y - b.y : b.y - a.y);
-    if (!near(a) || !near(b) || length <= SegmentPiece) {
-        run.Add(SegmentBox(a, b, width, height));
+    const TPixelRect box = SegmentBox(a, b, width, height);
+    if (box.Empty()) return;
+    const double reach = ShapeMargin + 1.0;
+    if (std::max(box.Right - box.Left, box.Bottom - box.Top) <= SegmentPiece + 2 * reach) {
+        run.Add(box);
         return;
     }
-    const int64_t n = std::min(MostPieces, (length + SegmentPiece - 1) / SegmentPiece);
-    // The pieces' ends are rounded towards zero, up to a pixel off the line: one pixel more
-    // of margin holds it.
-    TDrawPoint from = a;
-    for (int64_t i = 1; i <= n; ++i) {
-        const TDrawPoint to = i == n ? b
-                                     : TDrawPoint{a.x + (b.x - a.x) * i / n,
-                                                  a.y + (b.y - a.y) * i / n};
-        run.Add(BoxWithin(from.x, from.y, to.x, to.y, ShapeMargin + 1, width, height));
-        from = to;
+    // The part on the surface, in pieces; their ends lie off the line by rounding alone, and
+    // one pixel more of margin holds that.
+    double x0 = static_cast<double>(a.x), y0 = static_cast<double>(a.y);
+    double x1 = static_cast<double>(b.x), y1 = static_cast<double>(b.y);
+    const TClipRect surface{-reach, -reach, width + reach, height + reach};
+    if (!ClipSegment(surface, x0, y0, x1, y1)) return;
+    const double length = std::max(std::fabs(x1 - x0), std::fabs(y1 - y0));
+    const int n = static_cast<int>(std::clamp(std::ceil(length / SegmentPiece), 1.0, MostPieces));
+    double fx = x0, fy = y0;
+    for (int i = 1; i <= n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        const double tx = i == n ? x1 : x0 + (x1 - x0) * t;
+        const double ty = i == n ? y1 : y0 + (y1 - y0) * t;
+        run.Add(BoxWithin(static_cast<int64_t>(std::floor(std::min(fx, tx))),
+                          static_cast<int64_t>(std::floor(std::min(fy, ty))),
+                          static_cast<int64_t>(std::ceil(std::max(fx, tx))),
+                          static_cast<int64_t>(std::ceil(std::max(fy, ty))), ShapeMargin + 1,
+                          width, height));
+        fx = tx;
+        fy = ty;
     }
 }
 

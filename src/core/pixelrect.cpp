@@ -149,7 +149,10 @@ namespace {
 
 // The grid's cells: this many pixels a side at first, larger on a surface that would have more
 // than MostCells of them, and larger again while the cells give more rectangles than allowed.
-constexpr int64_t FirstCell = 32;
+// Each rectangle costs a clip, a walk of the list and a request to the display server: cells of
+// 32 pixels, a third fewer pixels repainted than 64, took half as many instructions again to
+// follow the Earth at 1920 x 1080 (3.8 M a tick against 2.5 M).
+constexpr int64_t FirstCell = 64;
 constexpr int64_t MostCells = int64_t{1} << 14;
 // Merging by MergeRects is tried on this many boxes at most (it takes time quadratic in them),
 // into at most this many rectangles.
