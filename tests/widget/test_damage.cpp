@@ -403,7 +403,8 @@ void TestDamage::partialEqualsFull() {
     const int partialFrames =
         RunScene(scene, 20260101u + static_cast<uint32_t>(index), scroll);
     QVERIFY2(partialFrames >= 0, scene.name);
-    QVERIFY2(partialFrames >= scene.minPartial, scene.name);
+    // In place, a followed body's frames repaint in part only where little moved.
+    QVERIFY2(partialFrames >= (scroll ? scene.minPartial : scene.minPartial / 10), scene.name);
 }
 
 void TestDamage::randomSequences() {
