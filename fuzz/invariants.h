@@ -73,6 +73,14 @@ NO_FUZZER_COVERAGE inline std::string StateViolation(const TState& s, bool after
 // The law of damage: every entry that differs between the frame on the surface and the next,
 // or is in only one of them, has all the pixels it can touch inside the damage, which stays
 // on the surface and within its number of rectangles. Returns the broken rule, or "".
+// Whether two entries are polylines of the same pen and length, each with a box larger than a
+// ring's that is damaged whole.
+NO_FUZZER_COVERAGE inline bool SameLongPolyline(const TDrawEntry& a, const TDrawEntry& b) {
+    constexpr int64_t Small = 96 * 96;
+    return a.Kind == TDrawKind::Polyline && b.Kind == TDrawKind::Polyline && a.Pen == b.Pen &&
+           a.Count == b.Count && a.Box.Area() > Small && b.Box.Area() > Small;
+}
+
 // Whether polyline `j` of `next` is polyline `i` of `shown` moved by (dx, dy) but for segments
 // whose boxes, there and where they were, are repainted (a moon's ring around a followed planet).
 NO_FUZZER_COVERAGE inline bool SegmentsMovedOrRepainted(const TDisplayList& shown, size_t i,
@@ -178,8 +186,20 @@ NO_FUZZER_COVERAGE inline std::string DamageViolation(const TDisplayList& shown,
         const bool inNext = i < next.Entries.size();
         if (inShown && inNext && shown.SameEntry(i, next, i)) continue;
         boxes.clear();
-        if (inShown) AddEntryBoxes(shown, shown.Entries[i], boxes);
-        if (inNext) AddEntryBoxes(next, next.Entries[i], boxes);
+        if (inShown && inNext && SameLongPolyline(shown.Entries[i], next.Entries[i])) {
+            // A ring that changed in some points: its segments with a changed end, where
+            // they were and where they are.
+            const auto pa = shown.PointsOf(shown.Entries[i]);
+            const auto pb = next.PointsOf(next.Entries[i]);
+            for (size_t k = 0; k + 1 < pa.size(); ++k) {
+                if (pa[k] == pb[k] && pa[k + 1] == pb[k + 1]) continue;
+                AddSegmentBoxes(pa[k], pa[k + 1], shown.Basis.Width, shown.Basis.Height, boxes);
+                AddSegmentBoxes(pb[k], pb[k + 1], next.Basis.Width, next.Basis.Height, boxes);
+            }
+        } else {
+            if (inShown) AddEntryBoxes(shown, shown.Entries[i], boxes);
+            if (inNext) AddEntryBoxes(next, next.Entries[i], boxes);
+        }
         for (const TPixelRect& b : boxes) {
             if (!RectsCover(damage.Rects, b)) return "a changed entry reaches outside the damage";
         }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -261,6 +263,68 @@ TEST(Damage, MoreThanHalfTheSurfaceIsEverything) {
     Record(f, f.after, &f.before);
     ComputeDamage(&f.before, f.after, f.damage);
     EXPECT_TRUE(f.damage.Everything);
+}
+
+// Where the surface is not moved, a followed body's frame is diffed in place: partial damage,
+// no move, less than half the surface.
+TEST(Damage, AFollowedBodyInPlaceDamagesWhatMoved) {
+    for (const char32_t body : {U'z', U'j'}) {
+        SCOPED_TRACE(static_cast<char>(body));
+        Frames f;
+        Start(f, 1920, 1080);
+        FormKeyPress(f.s, body, f.now);
+        Record(f, f.before, nullptr);
+        f.s.Planets[3].Angle = NormalizeAngle(f.s.Planets[3].Angle + 0.2);
+        f.s.Planets[5].Angle = NormalizeAngle(f.s.Planets[5].Angle + 0.05);
+        Record(f, f.after, &f.before);
+        ASSERT_TRUE(f.before.Basis.OriginX != f.after.Basis.OriginX ||
+                    f.before.Basis.OriginY != f.after.Basis.OriginY);
+        TDamageOptions inPlace;
+        inPlace.Scroll = false;
+        ComputeDamage(&f.before, f.after, f.damage, inPlace);
+        // Damage past half the surface would have repainted everything.
+        ASSERT_FALSE(f.damage.Everything);
+        EXPECT_FALSE(f.damage.Scrolls());
+        ASSERT_FALSE(f.damage.Rects.empty());
+    }
+}
+
+// A ring changed in one point (rounded anew around a followed planet) damages the segments at
+// that point, their neighbours and the ends where the ring closes; not the far side.
+TEST(Damage, ARingChangedInOnePointDamagesItsSegmentsThere) {
+    TDisplayList shown;
+    TDisplayList next;
+    for (TDisplayList* list : {&shown, &next}) {
+        list->Basis.Width = 1920;
+        list->Basis.Height = 1080;
+        TRecordingCanvas canvas(*list, 1920, 1080, 0, 0, Measure, nullptr);
+        canvas.SetPenColor(clGray);
+        for (int k = 0; k <= 30; ++k) {
+            const double a = 2 * std::numbers::pi * (k % 30) / 30;
+            int64_t x = 960 + std::lround(600 * std::cos(a));
+            const int64_t y = 540 + std::lround(300 * std::sin(a));
+            if (list == &next && k == 8) ++x;
+            if (k == 0) {
+                canvas.MoveTo(x, y);
+            } else {
+                canvas.LineTo(x, y);
+            }
+        }
+        canvas.EndLines();
+    }
+    TDamage damage;
+    TDamageOptions inPlace;
+    inPlace.Scroll = false;
+    ComputeDamage(&shown, next, damage, inPlace);
+    ASSERT_FALSE(damage.Everything);
+    const auto point = [](int k) {
+        const double a = 2 * std::numbers::pi * k / 30;
+        const int32_t x = static_cast<int32_t>(960 + std::lround(600 * std::cos(a)));
+        const int32_t y = static_cast<int32_t>(540 + std::lround(300 * std::sin(a)));
+        return TPixelRect{x, y, x + 1, y + 1};
+    };
+    for (int k : {7, 8, 9, 0}) EXPECT_TRUE(RectsCover(damage.Rects, point(k))) << k;
+    EXPECT_FALSE(RectsCover(damage.Rects, point(20)));
 }
 
 // The largest surface moved by nearly its size, with a shape that covers it changed: the

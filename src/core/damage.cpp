@@ -110,6 +110,12 @@ void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TP
     for (size_t k = 1; k < pts.size(); ++k) AddSegmentPieces(pts[k - 1], pts[k], w, h, run);
 }
 
+void AddSegmentBoxes(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height,
+                     std::vector<TPixelRect>& out) {
+    TSegmentRun run(out, 0);
+    AddSegmentPieces(a, b, width, height, run);
+}
+
 // [2] Finishing -----------------------------------------------------------------------------------
 
 namespace {
@@ -137,6 +143,44 @@ void FinishDamage(const TDisplayList& next, TDamage& damage, const TDamageOption
 
 // [3] The plain diff ------------------------------------------------------------------------------
 
+// A long polyline that changed in some of its points (a moon's ring around a followed planet,
+// whose points are rounded anew around it every frame): adds, where they were and where they
+// are, the segments with a changed end, those next to them (whose joins may have changed) and
+// the first and last (which join where a ring closes, or do not), and answers true. False,
+// adding nothing, unless `a` and `b` are long polylines of the same pen and length.
+bool AddChangedSegmentsInPlace(const TDisplayList& shown, const TDrawEntry& a,
+                               const TDisplayList& next, const TDrawEntry& b,
+                               std::vector<TPixelRect>& out) {
+    if (a.Kind != TDrawKind::Polyline || b.Kind != TDrawKind::Polyline || a.Pen != b.Pen ||
+        a.Count != b.Count || a.Box.Area() <= SmallPolylineArea ||
+        b.Box.Area() <= SmallPolylineArea) {
+        return false;
+    }
+    const auto pa = shown.PointsOf(a);
+    const auto pb = next.PointsOf(b);
+    const size_t segments = pa.size() - 1;
+    const auto changed = [&](size_t k) {
+        return k < segments && (pa[k] != pb[k] || pa[k + 1] != pb[k + 1]);
+    };
+    TSegmentRun was(out, PieceSlack);
+    for (size_t k = 0; k < segments; ++k) {
+        if (k != 0 && k + 1 != segments && !changed(k) && !changed(k + 1) &&
+            !(k > 0 && changed(k - 1))) {
+            continue;
+        }
+        AddSegmentPieces(pa[k], pa[k + 1], shown.Basis.Width, shown.Basis.Height, was);
+    }
+    TSegmentRun is(out, PieceSlack);
+    for (size_t k = 0; k < segments; ++k) {
+        if (k != 0 && k + 1 != segments && !changed(k) && !changed(k + 1) &&
+            !(k > 0 && changed(k - 1))) {
+            continue;
+        }
+        AddSegmentPieces(pb[k], pb[k + 1], next.Basis.Width, next.Basis.Height, is);
+    }
+    return true;
+}
+
 // Two lists on the same basis, entry against entry at the same place: a changed entry damages
 // its old boxes and its new ones.
 void ComputePlainDamage(const TDisplayList& shown, const TDisplayList& next, TDamage& damage,
@@ -144,6 +188,10 @@ void ComputePlainDamage(const TDisplayList& shown, const TDisplayList& next, TDa
     const size_t common = std::min(shown.Entries.size(), next.Entries.size());
     for (size_t i = 0; i < common; ++i) {
         if (shown.SameEntry(i, next, i)) continue;
+        if (AddChangedSegmentsInPlace(shown, shown.Entries[i], next, next.Entries[i],
+                                      damage.Boxes)) {
+            continue;
+        }
         AddEntryBoxes(shown, shown.Entries[i], damage.Boxes);
         AddEntryBoxes(next, next.Entries[i], damage.Boxes);
     }

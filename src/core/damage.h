@@ -59,6 +59,11 @@ void ComputeDamage(const TDisplayList* shown, const TDisplayList& next, TDamage&
 // its segments, so a ring is not taken for the whole area it encloses.
 void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TPixelRect>& out);
 
+// Adds the pixel boxes the segment from a to b can touch on a surface of width x height: one box,
+// or for a long segment the boxes of pieces along it.
+void AddSegmentBoxes(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height,
+                     std::vector<TPixelRect>& out);
+
 // Whether entry `i` of `shown`, moved by (dx, dy), draws what entry `j` of `next` draws.
 bool SameEntryMoved(const TDisplayList& shown, size_t i, const TDisplayList& next, size_t j,
                     int32_t dx, int32_t dy);
