@@ -387,8 +387,8 @@ TEST(FitRects, CoverEveryBoxOnTheSurfaceWithinTheLimit) {
         size_t maxRects;
     };
     const Case cases[] = {
-        {1920, 1080, 10, 60, 160},  {1920, 1080, 300, 40, 160}, {1920, 1080, 600, 400, 24},
-        {100, 80, 40, 30, 4},       {7, 5, 20, 3, 160},         {1 << 30, 1000, 200, 1 << 20, 50},
+        {1920, 1080, 10, 60, 160}, {1920, 1080, 300, 40, 160}, {1920, 1080, 600, 400, 24},
+        {100, 80, 40, 30, 4},      {7, 5, 20, 3, 160},         {1 << 30, 1000, 200, 1 << 20, 50},
     };
     std::mt19937 random(5);
     TRectScratch scratch;
@@ -399,8 +399,10 @@ TEST(FitRects, CoverEveryBoxOnTheSurfaceWithinTheLimit) {
             for (int i = 0; i < c.boxes; ++i) {
                 const int32_t x = static_cast<int32_t>(random() % static_cast<uint32_t>(c.width));
                 const int32_t y = static_cast<int32_t>(random() % static_cast<uint32_t>(c.height));
-                const int32_t w = 1 + static_cast<int32_t>(random() % static_cast<uint32_t>(c.most));
-                const int32_t h = 1 + static_cast<int32_t>(random() % static_cast<uint32_t>(c.most));
+                const int32_t w =
+                    1 + static_cast<int32_t>(random() % static_cast<uint32_t>(c.most));
+                const int32_t h =
+                    1 + static_cast<int32_t>(random() % static_cast<uint32_t>(c.most));
                 boxes.push_back({x, y, std::min(c.width, x + w), std::min(c.height, y + h)});
             }
             std::vector<TPixelRect> rects = boxes;
@@ -408,7 +410,8 @@ TEST(FitRects, CoverEveryBoxOnTheSurfaceWithinTheLimit) {
             EXPECT_LE(rects.size(), c.maxRects);
             for (const TPixelRect& r : rects) {
                 ASSERT_FALSE(r.Empty());
-                ASSERT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= c.width && r.Bottom <= c.height);
+                ASSERT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= c.width &&
+                            r.Bottom <= c.height);
             }
             for (const TPixelRect& b : boxes) ASSERT_TRUE(RectsCover(rects, b));
             std::vector<TPixelRect> tiles;

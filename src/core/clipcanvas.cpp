@@ -101,7 +101,9 @@ void TClippingCanvas::LineTo(int64_t x, int64_t y) {
     penX_ = x;
     penY_ = y;
     atMove_ = false;
-    if (!ClipSegment(clip_, x0, y0, x1, y1)) {
+    // A segment within the surface is its own clipped part, on whole pixels already.
+    const bool within = startInside && clip_.Contains(x1, y1);
+    if (!within && !ClipSegment(clip_, x0, y0, x1, y1)) {
         FlushLines();
         wholeLine_ = false;
         hasLast_ = false;
@@ -109,8 +111,9 @@ void TClippingCanvas::LineTo(int64_t x, int64_t y) {
         return;
     }
     // Whole pixels; the clipped values are small, so rounding is exact and safe to convert.
-    const TClipPoint from{std::round(x0), std::round(y0)};
-    const TClipPoint to{std::round(x1), std::round(y1)};
+    const TClipPoint from =
+        within ? TClipPoint{x0, y0} : TClipPoint{std::round(x0), std::round(y0)};
+    const TClipPoint to = within ? TClipPoint{x1, y1} : TClipPoint{std::round(x1), std::round(y1)};
     // Whether the segment goes on from the last one, joined: drawn whole, a polyline goes out
     // in one piece only if every segment does.
     const bool joins = startInside && hasLast_ && last_.x == from.x && last_.y == from.y;

@@ -63,8 +63,7 @@ constexpr double MostPieces = 256.0;
 // Pieces join while that wastes this little: a run along a row or a column, not a diagonal.
 constexpr int64_t PieceSlack = 4 * 32;
 
-void AddSegmentPieces(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height,
-                      TSegmentRun& run) {
+void AddSegmentPieces(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height, TSegmentRun& run) {
     const TPixelRect box = SegmentBox(a, b, width, height);
     if (box.Empty()) return;
     const double reach = ShapeMargin + 1.0;
@@ -88,8 +87,8 @@ void AddSegmentPieces(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height,
         run.Add(BoxWithin(static_cast<int64_t>(std::floor(std::min(fx, tx))),
                           static_cast<int64_t>(std::floor(std::min(fy, ty))),
                           static_cast<int64_t>(std::ceil(std::max(fx, tx))),
-                          static_cast<int64_t>(std::ceil(std::max(fy, ty))), ShapeMargin + 1,
-                          width, height));
+                          static_cast<int64_t>(std::ceil(std::max(fy, ty))), ShapeMargin + 1, width,
+                          height));
         fx = tx;
         fy = ty;
     }

@@ -114,7 +114,7 @@ void TileRects(std::span<const TPixelRect> boxes, int32_t width, int32_t height,
     };
     // The rectangles that end in the row above, by their first cell: a run of this row with
     // the same cells carries one of them down.
-    size_t open = 0;       // out[open, openEnd) end in the row above, left to right
+    size_t open = 0;  // out[open, openEnd) end in the row above, left to right
     size_t openEnd = 0;
     for (int64_t y = 0; y < rows; ++y) {
         const uint8_t* row = cells.data() + y * columns;

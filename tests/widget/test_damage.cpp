@@ -400,8 +400,7 @@ void TestDamage::partialEqualsFull() {
     QFETCH(int, index);
     QFETCH(bool, scroll);
     const Scene scene = Scenes()[static_cast<size_t>(index)];
-    const int partialFrames =
-        RunScene(scene, 20260101u + static_cast<uint32_t>(index), scroll);
+    const int partialFrames = RunScene(scene, 20260101u + static_cast<uint32_t>(index), scroll);
     QVERIFY2(partialFrames >= 0, scene.name);
     // In place, a followed body's frames repaint in part only where little moved.
     QVERIFY2(partialFrames >= (scroll ? scene.minPartial : scene.minPartial / 10), scene.name);
