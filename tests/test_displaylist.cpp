@@ -415,7 +415,7 @@ TEST(FitRects, CoverEveryBoxOnTheSurfaceWithinTheLimit) {
             }
             for (const TPixelRect& b : boxes) ASSERT_TRUE(RectsCover(rects, b));
             std::vector<TPixelRect> tiles;
-            std::vector<uint8_t> cells;
+            std::vector<TPixelRect> cells;
             TileRects(boxes, c.width, c.height, std::max(32, c.width / 512), tiles, cells);
             for (size_t i = 0; i < tiles.size(); ++i) {
                 for (size_t j = i + 1; j < tiles.size(); ++j) {

@@ -91,22 +91,34 @@ void MergeRects(std::vector<TPixelRect>& rects, size_t maxRects) {
 }
 
 void TileRects(std::span<const TPixelRect> boxes, int32_t width, int32_t height, int64_t cell,
-               std::vector<TPixelRect>& out, std::vector<uint8_t>& cells) {
+               std::vector<TPixelRect>& out, std::vector<TPixelRect>& cells) {
     out.clear();
     if (width <= 0 || height <= 0) return;
     cell = std::max<int64_t>(cell, 1);
     const int64_t columns = (int64_t{width} + cell - 1) / cell;
     const int64_t rows = (int64_t{height} + cell - 1) / cell;
-    cells.assign(static_cast<size_t>(columns * rows), 0);
+    // Each cell keeps the box of the parts of the boxes within it: a line across a row of
+    // cells is repainted as high as it reaches there, not as high as the cells.
+    cells.assign(static_cast<size_t>(columns * rows), TPixelRect{});
     for (const TPixelRect& b : boxes) {
-        if (b.Empty()) continue;
-        const int64_t left = std::max<int64_t>(b.Left, 0) / cell;
-        const int64_t right = std::min<int64_t>((int64_t{b.Right} - 1) / cell, columns - 1);
-        const int64_t top = std::max<int64_t>(b.Top, 0) / cell;
-        const int64_t bottom = std::min<int64_t>((int64_t{b.Bottom} - 1) / cell, rows - 1);
+        const TPixelRect on{std::max(b.Left, 0), std::max(b.Top, 0), std::min(b.Right, width),
+                            std::min(b.Bottom, height)};
+        if (on.Empty()) continue;
+        const int64_t left = on.Left / cell;
+        const int64_t right = (int64_t{on.Right} - 1) / cell;
+        const int64_t top = on.Top / cell;
+        const int64_t bottom = (int64_t{on.Bottom} - 1) / cell;
         for (int64_t y = top; y <= bottom; ++y) {
-            uint8_t* row = cells.data() + y * columns;
-            std::fill(row + left, row + right + 1, uint8_t{1});
+            const auto cellTop = static_cast<int32_t>(y * cell);
+            const auto cellBottom = static_cast<int32_t>(std::min<int64_t>((y + 1) * cell, height));
+            for (int64_t x = left; x <= right; ++x) {
+                const auto cellLeft = static_cast<int32_t>(x * cell);
+                const auto cellRight =
+                    static_cast<int32_t>(std::min<int64_t>((x + 1) * cell, width));
+                TPixelRect& c = cells[static_cast<size_t>(y * columns + x)];
+                c = United(c, {std::max(on.Left, cellLeft), std::max(on.Top, cellTop),
+                               std::min(on.Right, cellRight), std::min(on.Bottom, cellBottom)});
+            }
         }
     }
     const auto side = [cell](int64_t n, int32_t most) {
@@ -117,13 +129,13 @@ void TileRects(std::span<const TPixelRect> boxes, int32_t width, int32_t height,
     size_t open = 0;  // out[open, openEnd) end in the row above, left to right
     size_t openEnd = 0;
     for (int64_t y = 0; y < rows; ++y) {
-        const uint8_t* row = cells.data() + y * columns;
+        const TPixelRect* row = cells.data() + y * columns;
         const size_t rowStart = out.size();
         size_t match = open;
         for (int64_t x = 0; x < columns; ++x) {
-            if (row[x] == 0) continue;
+            if (row[x].Empty()) continue;
             const int64_t first = x;
-            while (x < columns && row[x] != 0) ++x;
+            while (x < columns && !row[x].Empty()) ++x;
             const int32_t left = side(first, width);
             const int32_t right = side(x, width);
             while (match < openEnd && out[match].Left < left) ++match;
@@ -143,6 +155,16 @@ void TileRects(std::span<const TPixelRect> boxes, int32_t width, int32_t height,
     }
     out.erase(std::remove_if(out.begin(), out.end(), [](const TPixelRect& r) { return r.Empty(); }),
               out.end());
+    // Each rectangle of cells shrinks to what its cells hold.
+    for (TPixelRect& r : out) {
+        TPixelRect tight;
+        for (int64_t y = r.Top / cell; y <= (int64_t{r.Bottom} - 1) / cell; ++y) {
+            for (int64_t x = r.Left / cell; x <= (int64_t{r.Right} - 1) / cell; ++x) {
+                tight = United(tight, cells[static_cast<size_t>(y * columns + x)]);
+            }
+        }
+        r = tight;
+    }
 }
 
 namespace {

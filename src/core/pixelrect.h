@@ -68,16 +68,17 @@ void MergeRects(std::vector<TPixelRect>& rects, size_t maxRects);
 
 // The cells of a grid of `cell` x `cell` pixels on a surface of width x height that the boxes
 // touch, as rectangles: each row's runs of touched cells, a run carried down while the next
-// row has the same run. They cover every box, lie on the surface and do not overlap; `cells` is
-// scratch storage, kept by the caller from call to call.
+// row has the same run, each shrunk to the box of what the boxes put in its cells. They cover
+// every box, lie on the surface and do not overlap; `cells` is scratch storage, kept by the
+// caller from call to call.
 void TileRects(std::span<const TPixelRect> boxes, int32_t width, int32_t height, int64_t cell,
-               std::vector<TPixelRect>& out, std::vector<uint8_t>& cells);
+               std::vector<TPixelRect>& out, std::vector<TPixelRect>& cells);
 
 // Storage FitRects reuses from call to call.
 struct TRectScratch {
     std::vector<TPixelRect> Merged;
     std::vector<TPixelRect> Tiles;
-    std::vector<uint8_t> Cells;
+    std::vector<TPixelRect> Cells;
 };
 
 // Turns boxes on a surface of width x height into at most `maxRects` rectangles that cover
