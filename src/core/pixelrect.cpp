@@ -171,10 +171,11 @@ namespace {
 
 // The grid's cells: this many pixels a side at first, larger on a surface that would have more
 // than MostCells of them, and larger again while the cells give more rectangles than allowed.
-// Each rectangle costs a clip, a walk of the list and a request to the display server: cells of
-// 32 pixels, a third fewer pixels repainted than 64, took half as many instructions again to
-// follow the Earth at 1920 x 1080 (3.8 M a tick against 2.5 M).
-constexpr int64_t FirstCell = 64;
+// Each rectangle costs a clip, a walk of the list and a request to the display server: at
+// 1920 x 1080, following Jupiter took 2.9 M instructions a tick with cells of 64 pixels and
+// 2.4 M with 96 (the program and its X server together the same), cells of 32 half as many
+// again as 64 following the Earth.
+constexpr int64_t FirstCell = 96;
 constexpr int64_t MostCells = int64_t{1} << 14;
 // Merging by MergeRects is tried on this many boxes at most (it takes time quadratic in them),
 // into at most this many rectangles.
