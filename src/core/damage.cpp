@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 
 #include "clip.h"
@@ -111,7 +112,9 @@ void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TP
 
 void AddSegmentBoxes(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height,
                      std::vector<TPixelRect>& out) {
-    TSegmentRun run(out, 0);
+    // Each piece apart: two pieces that overlap would join into a box with corners that
+    // neither touches.
+    TSegmentRun run(out, std::numeric_limits<int64_t>::min() / 4);
     AddSegmentPieces(a, b, width, height, run);
 }
 

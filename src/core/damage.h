@@ -60,7 +60,7 @@ void ComputeDamage(const TDisplayList* shown, const TDisplayList& next, TDamage&
 void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TPixelRect>& out);
 
 // Adds the pixel boxes the segment from a to b can touch on a surface of width x height: one box,
-// or for a long segment the boxes of pieces along it.
+// or for a long segment the boxes of pieces along it, each apart.
 void AddSegmentBoxes(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height,
                      std::vector<TPixelRect>& out);
 
