@@ -180,13 +180,15 @@ NO_FUZZER_COVERAGE inline std::string DamageViolation(const TDisplayList& shown,
         movedBasis.OriginY = next.Basis.OriginY;
     }
     if (!(movedBasis == next.Basis)) return "a new basis without everything";
+    // Diffed in place after a move, entries are taken along their lines.
+    const bool moved = !(shown.Basis == next.Basis);
     const size_t n = std::max(shown.Entries.size(), next.Entries.size());
     for (size_t i = 0; i < n; ++i) {
         const bool inShown = i < shown.Entries.size();
         const bool inNext = i < next.Entries.size();
         if (inShown && inNext && shown.SameEntry(i, next, i)) continue;
         boxes.clear();
-        if (inShown && inNext && SameLongPolyline(shown.Entries[i], next.Entries[i])) {
+        if (moved && inShown && inNext && SameLongPolyline(shown.Entries[i], next.Entries[i])) {
             // A ring that changed in some points: its segments with a changed end, where
             // they were and where they are.
             const auto pa = shown.PointsOf(shown.Entries[i]);
@@ -197,8 +199,8 @@ NO_FUZZER_COVERAGE inline std::string DamageViolation(const TDisplayList& shown,
                 AddSegmentBoxes(pb[k], pb[k + 1], next.Basis.Width, next.Basis.Height, boxes);
             }
         } else {
-            if (inShown) AddEntryBoxes(shown, shown.Entries[i], boxes);
-            if (inNext) AddEntryBoxes(next, next.Entries[i], boxes);
+            if (inShown) AddEntryBoxes(shown, shown.Entries[i], boxes, moved);
+            if (inNext) AddEntryBoxes(next, next.Entries[i], boxes, moved);
         }
         for (const TPixelRect& b : boxes) {
             if (!RectsCover(damage.Rects, b)) return "a changed entry reaches outside the damage";

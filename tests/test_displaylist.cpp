@@ -289,7 +289,7 @@ TEST(Damage, AFollowedBodyInPlaceDamagesWhatMoved) {
     }
 }
 
-// A ring changed in one point (rounded anew around a followed planet) damages the segments at
+// A followed planet's ring changed in one point (rounded anew around it) damages the segments at
 // that point, their neighbours and the ends where the ring closes; not the far side.
 TEST(Damage, ARingChangedInOnePointDamagesItsSegmentsThere) {
     TDisplayList shown;
@@ -312,6 +312,8 @@ TEST(Damage, ARingChangedInOnePointDamagesItsSegmentsThere) {
         }
         canvas.EndLines();
     }
+    // The origin moved: the planet is followed, its ring rounded anew around it.
+    next.Basis.OriginX = shown.Basis.OriginX + 3;
     TDamage damage;
     TDamageOptions inPlace;
     inPlace.Scroll = false;

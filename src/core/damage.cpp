@@ -31,6 +31,9 @@ namespace {
 // taken by runs of its segments.
 constexpr int64_t SmallPolylineArea = 96 * 96;
 
+// Boxes are merged into at most this many rectangles, but for boxes along lines.
+constexpr size_t MergedRects = 24;
+
 // The boxes of a polyline's segments, one after another, joined while that wastes little.
 class TSegmentRun {
 public:
@@ -97,7 +100,8 @@ void AddSegmentPieces(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height,
 
 }  // namespace
 
-void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TPixelRect>& out) {
+void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TPixelRect>& out,
+                   bool alongLines) {
     if (e.Box.Empty()) return;
     if (e.Kind != TDrawKind::Polyline || e.Box.Area() <= SmallPolylineArea) {
         out.push_back(e.Box);
@@ -106,8 +110,13 @@ void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TP
     const auto pts = list.PointsOf(e);
     const int32_t w = list.Basis.Width;
     const int32_t h = list.Basis.Height;
-    TSegmentRun run(out, PieceSlack);
-    for (size_t k = 1; k < pts.size(); ++k) AddSegmentPieces(pts[k - 1], pts[k], w, h, run);
+    if (alongLines) {
+        TSegmentRun run(out, PieceSlack);
+        for (size_t k = 1; k < pts.size(); ++k) AddSegmentPieces(pts[k - 1], pts[k], w, h, run);
+        return;
+    }
+    TSegmentRun run(out);
+    for (size_t k = 1; k < pts.size(); ++k) run.Add(SegmentBox(pts[k - 1], pts[k], w, h));
 }
 
 void AddSegmentBoxes(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height,
@@ -122,13 +131,19 @@ void AddSegmentBoxes(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height,
 
 namespace {
 
-// Fits the boxes into the damage's rectangles, adds those kept `apart` as they are, and
-// takes damage over the options' share of the surface for everything.
+// Merges the boxes into the damage's rectangles (or, for boxes along lines, fits them to the
+// grid or merges them, whichever leaves less to repaint), adds those kept `apart` as they
+// are, and takes damage over the options' share of the surface for everything.
 void FinishDamage(const TDisplayList& next, TDamage& damage, const TDamageOptions& options,
-                  std::span<const TPixelRect> apart = {}) {
+                  bool alongLines, std::span<const TPixelRect> apart = {}) {
     if (damage.Boxes.empty() && apart.empty()) return;
     damage.Rects.assign(damage.Boxes.begin(), damage.Boxes.end());
-    FitRects(damage.Rects, next.Basis.Width, next.Basis.Height, options.MaxRects, damage.Scratch);
+    if (alongLines) {
+        FitRects(damage.Rects, next.Basis.Width, next.Basis.Height, options.MaxRects,
+                 damage.Scratch);
+    } else if (!damage.Rects.empty()) {
+        MergeRects(damage.Rects, std::min(options.MaxRects, MergedRects));
+    }
     damage.Rects.insert(damage.Rects.end(), apart.begin(), apart.end());
     // In doubles: a rectangle's area takes up to 62 bits, and the strips kept apart overlap
     // the merged rectangles, so the sum can exceed 64.
@@ -186,24 +201,24 @@ bool AddChangedSegmentsInPlace(const TDisplayList& shown, const TDrawEntry& a,
 // Two lists on the same basis, entry against entry at the same place: a changed entry damages
 // its old boxes and its new ones.
 void ComputePlainDamage(const TDisplayList& shown, const TDisplayList& next, TDamage& damage,
-                        const TDamageOptions& options) {
+                        const TDamageOptions& options, bool moved) {
     const size_t common = std::min(shown.Entries.size(), next.Entries.size());
     for (size_t i = 0; i < common; ++i) {
         if (shown.SameEntry(i, next, i)) continue;
-        if (AddChangedSegmentsInPlace(shown, shown.Entries[i], next, next.Entries[i],
-                                      damage.Boxes)) {
+        if (moved && AddChangedSegmentsInPlace(shown, shown.Entries[i], next, next.Entries[i],
+                                               damage.Boxes)) {
             continue;
         }
-        AddEntryBoxes(shown, shown.Entries[i], damage.Boxes);
-        AddEntryBoxes(next, next.Entries[i], damage.Boxes);
+        AddEntryBoxes(shown, shown.Entries[i], damage.Boxes, moved);
+        AddEntryBoxes(next, next.Entries[i], damage.Boxes, moved);
     }
     for (size_t i = common; i < shown.Entries.size(); ++i) {
-        AddEntryBoxes(shown, shown.Entries[i], damage.Boxes);
+        AddEntryBoxes(shown, shown.Entries[i], damage.Boxes, moved);
     }
     for (size_t i = common; i < next.Entries.size(); ++i) {
-        AddEntryBoxes(next, next.Entries[i], damage.Boxes);
+        AddEntryBoxes(next, next.Entries[i], damage.Boxes, moved);
     }
-    FinishDamage(next, damage, options);
+    FinishDamage(next, damage, options, moved);
 }
 
 // [4] The diff after a scroll ---------------------------------------------------------------------
@@ -427,8 +442,8 @@ void ComputeMovedDamage(const TDisplayList& shown, const TDisplayList& next, int
         AddEntryBoxes(next, next.Entries[j], damage.Boxes);
     }
     TDamageOptions merging = options;
-    merging.MaxRects = std::max<size_t>(options.MaxRects, count + 1) - count;
-    FinishDamage(next, damage, merging, std::span<const TPixelRect>(strips, count));
+    merging.MaxRects = std::max(std::min(options.MaxRects, MergedRects), count + 1) - count;
+    FinishDamage(next, damage, merging, false, std::span<const TPixelRect>(strips, count));
     if (damage.Everything) return;
     damage.ScrollX = dx;
     damage.ScrollY = dy;
@@ -480,7 +495,10 @@ void ComputeDamage(const TDisplayList* shown, const TDisplayList& next, TDamage&
         }
         // Without a move of the surface the entries are compared where they are, as on the
         // same basis: everything that moved with the origin damages where it was and where it
-        // is, which on a dark sky of thin lines is a small part of the surface.
+        // is, along its lines, which on a dark sky of thin lines is a small part of the
+        // surface.
+        ComputePlainDamage(*shown, next, damage, options, true);
+        return;
     }
-    ComputePlainDamage(*shown, next, damage, options);
+    ComputePlainDamage(*shown, next, damage, options, false);
 }

@@ -38,7 +38,8 @@ struct TDamage {
 };
 
 struct TDamageOptions {
-    // More rectangles than this are merged into fewer, larger ones (FitRects).
+    // More rectangles than this are merged into fewer, larger ones: at most 24 by merging,
+    // this many for boxes along lines fitted to a grid (FitRects).
     size_t MaxRects = 160;
     // Damage above this share of the surface repaints everything.
     double EverythingShare = 0.5;
@@ -56,8 +57,10 @@ void ComputeDamage(const TDisplayList* shown, const TDisplayList& next, TDamage&
                    const TDamageOptions& options = {});
 
 // Adds the pixel boxes an entry can touch: its box, or for a long polyline the boxes of runs of
-// its segments, so a ring is not taken for the whole area it encloses.
-void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TPixelRect>& out);
+// its segments, so a ring is not taken for the whole area it encloses; `alongLines`, of pieces
+// along its long segments (a followed body's frame diffed in place, fitted to a grid).
+void AddEntryBoxes(const TDisplayList& list, const TDrawEntry& e, std::vector<TPixelRect>& out,
+                   bool alongLines = false);
 
 // Adds the pixel boxes the segment from a to b can touch on a surface of width x height: one box,
 // or for a long segment the boxes of pieces along it, each apart.
