@@ -114,11 +114,15 @@ public:
     void SetDesktop(bool desktop) {
         rectsAhead = desktop;
         DesktopText = desktop;
+        inPlace = desktop;
     }
     // Whether the platform moves the surface's pixels for a followed body (the desktop when
     // measuring that way) or has everything repainted where it changed.
     bool CanScroll() const override { return scroll; }
     bool scroll = false;
+    // The page repaints everything for a moved origin it does not scroll.
+    bool CanRepaintMovedInPlace() const override { return inPlace; }
+    bool inPlace = true;
 
     // The tick's timer fires, if armed; `op` names the event in a report.
     void FireTick(uint8_t op) {
@@ -177,6 +181,7 @@ protected:
         if (surfaceKnown) {
             TDamageOptions options;
             options.Scroll = scroll;
+            options.InPlace = inPlace;
             const std::string v = DamageViolation(surface, list, damage, options);
             if (!v.empty()) Fail(v.c_str(), "after a paint");
         } else if (!damage.Everything) {

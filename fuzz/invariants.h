@@ -175,7 +175,7 @@ NO_FUZZER_COVERAGE inline std::string DamageViolation(const TDisplayList& shown,
     }
     // Without a move of the surface, a moved origin is diffed in place like an unchanged basis.
     TFrameBasis movedBasis = shown.Basis;
-    if (!options.Scroll) {
+    if (!options.Scroll && options.InPlace) {
         movedBasis.OriginX = next.Basis.OriginX;
         movedBasis.OriginY = next.Basis.OriginY;
     }

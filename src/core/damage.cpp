@@ -483,7 +483,7 @@ void ComputeDamage(const TDisplayList* shown, const TDisplayList& next, TDamage&
         return;
     }
     if (!(shown->Basis == next.Basis)) {
-        if (!OnlyOriginMoved(shown->Basis, next.Basis)) {
+        if (!OnlyOriginMoved(shown->Basis, next.Basis) || (!options.Scroll && !options.InPlace)) {
             damage.Everything = true;
             return;
         }

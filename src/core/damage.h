@@ -44,8 +44,10 @@ struct TDamageOptions {
     // Damage above this share of the surface repaints everything.
     double EverythingShare = 0.5;
     // Whether a list moved by a whole number of pixels may be diffed as a move of the surface;
-    // without it the entries of a moved origin are compared where they are.
+    // without it the entries of a moved origin are compared where they are (InPlace), or
+    // everything is repainted.
     bool Scroll = true;
+    bool InPlace = true;
 };
 
 // The damage between the list on the surface and the next; `shown` == nullptr when the surface

@@ -308,6 +308,7 @@ bool TPresenter::RecordDamage(TTime now, TWhen when, const TFrameKey& key) {
                 &options_.ScaledMeasure);
     TDamageOptions damageOptions;
     damageOptions.Scroll = host_.CanScroll();
+    damageOptions.InPlace = host_.CanRepaintMovedInPlace();
     ComputeDamage(options_.SkipSameFrame ? shown_ : nullptr, *next_, damage_, damageOptions);
     std::swap(shown_, next_);
     Showing(key);

@@ -49,8 +49,11 @@ public:
     // the surface's pixels by (ScrollX, ScrollY) first, exactly once.
     virtual void Repaint(const TDamage& damage, TWhen when) = 0;
     // Whether the platform can move the surface's pixels exactly; without it a moved origin
-    // repaints everything.
+    // repaints what moved where it lies (CanRepaintMovedInPlace) or everything.
     virtual bool CanScroll() const { return true; }
+    // Whether a moved origin that is not scrolled may be repainted where things moved, in place
+    // of everything.
+    virtual bool CanRepaintMovedInPlace() const { return true; }
     // Whether the platform needs the rectangles of a repaint that waits (TWhen::Later) when it
     // is asked for, to mark them for its next paint. One that paints what PaintRequested
     // returns needs none: the frame is then recorded at that paint, once for all the events

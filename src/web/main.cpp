@@ -76,6 +76,9 @@ public:
     // the canvas, so moved pixels are not what a fresh paint there would give: a followed
     // body repaints everything.
     bool CanScroll() const override { return false; }
+    // Nor are its strokes drawn in a frame's damage only the same as drawn whole while
+    // everything moves: a followed body repaints everything.
+    bool CanRepaintMovedInPlace() const override { return false; }
     // A paint comes at the next animation frame and repaints what PaintRequested returns: the
     // events before it are recorded once, at that paint.
     bool NeedsRectsAhead() const override { return false; }
