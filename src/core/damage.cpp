@@ -179,20 +179,16 @@ bool AddChangedSegmentsInPlace(const TDisplayList& shown, const TDrawEntry& a,
     const auto changed = [&](size_t k) {
         return k < segments && (pa[k] != pb[k] || pa[k + 1] != pb[k + 1]);
     };
+    // A segment is repainted where it changed, next to a change, or at the ring's ends.
+    const auto needed = [&](size_t k) {
+        return k == 0 || k + 1 == segments || changed(k) || changed(k + 1) ||
+               (k > 0 && changed(k - 1));
+    };
     TSegmentRun was(out, PieceSlack);
-    for (size_t k = 0; k < segments; ++k) {
-        if (k != 0 && k + 1 != segments && !changed(k) && !changed(k + 1) &&
-            !(k > 0 && changed(k - 1))) {
-            continue;
-        }
-        AddSegmentPieces(pa[k], pa[k + 1], shown.Basis.Width, shown.Basis.Height, was);
-    }
     TSegmentRun is(out, PieceSlack);
     for (size_t k = 0; k < segments; ++k) {
-        if (k != 0 && k + 1 != segments && !changed(k) && !changed(k + 1) &&
-            !(k > 0 && changed(k - 1))) {
-            continue;
-        }
+        if (!needed(k)) continue;
+        AddSegmentPieces(pa[k], pa[k + 1], shown.Basis.Width, shown.Basis.Height, was);
         AddSegmentPieces(pb[k], pb[k + 1], next.Basis.Width, next.Basis.Height, is);
     }
     return true;
