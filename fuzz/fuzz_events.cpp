@@ -222,7 +222,7 @@ std::string TakePlace(Reader& in) {
     const auto length = in.Take<uint8_t>();
     if (length & 0x80) {
         const auto towns = Towns();
-        return std::string(towns[in.Take<uint8_t>() % towns.size()].Name);
+        return std::string(towns[in.Take<uint8_t>() % towns.size()].Name());
     }
     std::string text;
     if (length & 0x40) {
@@ -476,7 +476,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const auto length = in.Take<uint8_t>();
                 if (length & 0x80) {
                     const auto towns = Towns();
-                    TypeText(p, towns[in.Take<uint8_t>() % towns.size()].Name, w.now);
+                    TypeText(p, towns[in.Take<uint8_t>() % towns.size()].Name(), w.now);
                 } else {
                     for (size_t i = 0; i < length % 32u; ++i) {
                         const char32_t c = PlaceCharacters[in.Take<uint8_t>() % PlaceCharacters.size()];

@@ -87,10 +87,10 @@ lines() {
 lines "$cov/fuzz_events.profdata" "$cov/fuzz/fuzz_events" >"$cov/events.lines"
 lines "$cov/fuzz_window.profdata" "$cov/fuzz/fuzz_window" >"$cov/window.lines"
 lines "$cov/both.profdata" "$cov/fuzz/fuzz_events" -object "$cov/fuzz/fuzz_window" >"$cov/both.lines"
-echo "Line coverage of src/core (files below 80 % by both marked with *):"
+echo "Line coverage of src/core (files below 85 % by both marked with *):"
 join -a1 -a2 -e - -o 0,1.2,2.2 <(sort "$cov/events.lines") <(sort "$cov/window.lines") |
     join -a1 -e - -o 0,1.2,1.3,2.2 - <(sort "$cov/both.lines") |
     awk 'BEGIN {printf "%-18s %10s %10s %10s\n", "file", "events", "window", "both"}
-         {mark = ($4 != "-" && $4 + 0 < 80) ? " *" : "";
+         {mark = ($4 != "-" && $4 + 0 < 85) ? " *" : "";
           printf "%-18s %10s %10s %10s%s\n", $1, $2, $3, $4, mark}'
 exit "$status"

@@ -15,6 +15,7 @@
 class TestHost : public TPresenterHost {
 public:
     void Repaint(const TDamage&, TWhen) override {}
+    bool CanScroll() const override { return true; }
     void ArmTick(int64_t ms) override {
         tickActive = ms >= 0;
         tickIn = ms;
@@ -27,6 +28,8 @@ public:
     void CopyText(const std::string&) override {}
     void ToggleFullScreen() override {}
     void SavePicture() override {}
+    void OpenMenu(int32_t, int32_t) override {}
+    void LanguageChanged(TLanguage) override {}
 
     bool tickActive = false;
     int64_t tickIn = -1;  // milliseconds, as last armed

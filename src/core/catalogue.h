@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -44,20 +46,10 @@ public:
 private:
     static constexpr uint16_t None = 0xFFFF;
     static consteval uint16_t Find(std::string_view czech) {
-        size_t low = 0;
-        size_t high = catalogue_data::Count;
-        while (low < high) {
-            const size_t middle = low + (high - low) / 2;
-            if (catalogue_data::Ids[middle] < czech) {
-                low = middle + 1;
-            } else {
-                high = middle;
-            }
-        }
-        if (low == catalogue_data::Count || catalogue_data::Ids[low] != czech) {
-            TextIsNotInTheCatalogue();
-        }
-        return static_cast<uint16_t>(low);
+        const auto* at = std::lower_bound(std::begin(catalogue_data::Ids),
+                                          std::end(catalogue_data::Ids), czech);
+        if (at == std::end(catalogue_data::Ids) || *at != czech) TextIsNotInTheCatalogue();
+        return static_cast<uint16_t>(at - std::begin(catalogue_data::Ids));
     }
 
     uint16_t index_ = None;

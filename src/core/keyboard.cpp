@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -105,11 +106,11 @@ bool FormKeyPress(TState& s, char32_t Key, TTime now) {
         Reset(s, now);
         return true;
     }
-    for (const TFollowKey& f : FollowKeys) {
-        if (f.key == Key) {
-            s.CentreName = f.name;
-            SetInfo(s.Info, Tr(s.Language, "%1 do středu", Tr(s.Language, BodyNameText(f.name))),
-                    now);
+    for (size_t i = 0; i < std::size(FollowKeys); ++i) {
+        if (FollowKeys[i] == Key) {
+            const TPlanet& planet = PlanetConstants[i];
+            s.CentreName = planet.Name;
+            SetInfo(s.Info, Tr(s.Language, "%1 do středu", Tr(s.Language, planet.NameText)), now);
             return true;
         }
     }

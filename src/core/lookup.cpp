@@ -1,6 +1,7 @@
 #include "lookup.h"
 
 #include <cstddef>
+#include <iterator>
 
 #include "bodies.h"
 #include "state.h"
@@ -12,22 +13,11 @@ constexpr size_t MinFollowedName = 3;
 
 }  // namespace
 
+static_assert(std::size(FollowKeys) == PlanetCount, "a key for every planet and the Sun");
+
 char32_t FollowKeyOf(int32_t planet) {
     if (planet < 0 || planet >= PlanetCount) return 0;
-    for (const TFollowKey& f : FollowKeys) {
-        if (f.name == PlanetConstants[static_cast<size_t>(planet)].Name) return f.key;
-    }
-    return 0;
-}
-
-TText BodyNameText(std::string_view name) {
-    for (const TPlanet& p : PlanetConstants) {
-        if (p.Name == name) return p.NameText;
-    }
-    for (const TMoon& m : MoonConstants) {
-        if (m.Name == name) return m.NameText;
-    }
-    return {};
+    return FollowKeys[static_cast<size_t>(planet)];
 }
 
 int32_t FindPlanet(const TState& s, std::string_view t) {

@@ -3,26 +3,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "catalogue.h"
-
 struct TState;
 
 // Bodies by name, and the body in the middle of the surface.
 
-// A key that puts a body in the middle of the surface, and the table name of that body.
-struct TFollowKey {
-    char32_t key;
-    std::string_view name;
-};
-
-inline constexpr TFollowKey FollowKeys[] = {
-    {U's', "Slunce"},  {U'e', "Merkur"}, {U'v', "Venuše"}, {U'z', "Země"},   {U'm', "Mars"},
-    {U'j', "Jupiter"}, {U'a', "Saturn"}, {U'u', "Uran"},   {U'n', "Neptun"}, {U'p', "Pluto"},
-};
-
-// The catalogue's text of a body's name, found by its Czech name in the body tables; none for
-// any other name.
-TText BodyNameText(std::string_view name);
+// The keys that put a planet (or the Sun) in the middle of the surface, by the planet's index:
+// "Slunce", "Merkur", "Venuše", "Země", "Mars", "Jupiter", "Saturn", "Uran", "Neptun", "Pluto".
+inline constexpr char32_t FollowKeys[] = {U's', U'e', U'v', U'z', U'm',
+                                          U'j', U'a', U'u', U'n', U'p'};
 
 // Index of the planet with exactly this name, or -1.
 int32_t FindPlanet(const TState& s, std::string_view t);

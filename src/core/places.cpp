@@ -175,7 +175,7 @@ std::span<const TTown> Towns() { return TownTable; }
 
 TPlace DefaultPlace() {
     const TTown& t = TownTable[0];
-    return {std::string(t.Name), t.Latitude, t.Longitude};
+    return {std::string(t.Name()), t.Latitude, t.Longitude};
 }
 
 std::optional<TPlace> ParsePlace(std::string_view text) {
@@ -185,7 +185,7 @@ std::optional<TPlace> ParsePlace(std::string_view text) {
     for (const TFoldedTown& name : FoldedTownNames()) {
         if (name.Folded == folded) {
             const TTown& t = TownTable[name.Town];
-            return TPlace{std::string(t.Name), t.Latitude, t.Longitude};
+            return TPlace{std::string(t.Name()), t.Latitude, t.Longitude};
         }
     }
     const size_t comma = text.find(',');
@@ -230,7 +230,7 @@ std::string FormatCoordinates(double latitude, double longitude,
 
 std::string PlaceName(const TPlace& place, TLanguage language) {
     for (const TTown& t : TownTable) {
-        if (place.Name == t.Name && place.Latitude == t.Latitude && place.Longitude == t.Longitude)
+        if (place.Name == t.Name() && place.Latitude == t.Latitude && place.Longitude == t.Longitude)
             return std::string(Tr(language, t.Text));
     }
     if (place.Name != FormatCoordinates(place.Latitude, place.Longitude, ",")) return place.Name;

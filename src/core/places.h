@@ -22,12 +22,10 @@ struct TPlace {
 // A town of the built-in table: its Czech name, which is its key (Name), and the name in
 // every language (Text).
 struct TTown {
-    constexpr TTown(TText text, double latitude, double longitude)
-        : Name(text.Czech()), Latitude(latitude), Longitude(longitude), Text(text) {}
-    std::string_view Name;
+    TText Text;
     double Latitude;
     double Longitude;
-    TText Text;
+    std::string_view Name() const { return Text.Czech(); }
 };
 
 // The towns in the order they are offered: the Czech regional capitals, Bratislava and Košice,

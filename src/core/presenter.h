@@ -50,7 +50,7 @@ public:
     virtual void Repaint(const TDamage& damage, TWhen when) = 0;
     // Whether the platform can move the surface's pixels exactly; without it a moved origin
     // repaints what moved where it lies (CanRepaintMovedInPlace) or everything.
-    virtual bool CanScroll() const { return true; }
+    virtual bool CanScroll() const = 0;
     // Whether a moved origin that is not scrolled may be repainted where things moved, in place
     // of everything.
     virtual bool CanRepaintMovedInPlace() const { return true; }
@@ -71,7 +71,7 @@ public:
     // What a screen reader is to say of the surface: the message shown, line by line, then
     // the status line while it is shown. Told whenever that changes, other than by the
     // passing of simulated time.
-    virtual void Describe(const std::string& text) { (void)text; }
+    virtual void Describe(const std::string& text) = 0;
 
     virtual void CopyText(const std::string& text) = 0;
     virtual void ToggleFullScreen() = 0;
@@ -83,12 +83,12 @@ public:
     virtual void LogMessage(const std::string&) {}
     // Open the menu of commands (commands.h) with its top-left corner at (x, y) of the surface:
     // a right click, the menu key or Shift+F10 asked for it.
-    virtual void OpenMenu(int32_t x, int32_t y) { (void)x, (void)y; }
+    virtual void OpenMenu(int32_t x, int32_t y) = 0;
     // The user's choices changed: keep this text (ChoicesText, choices.h) for the next start.
     virtual void SaveChoices(const std::string&) {}
     // The program speaks this language from now on: the window's title, the page's language.
     // Told at the start and at every change.
-    virtual void LanguageChanged(TLanguage language) { (void)language; }
+    virtual void LanguageChanged(TLanguage language) = 0;
 };
 
 // What a paint replays: the frame recorded last, whole or in the damaged rectangles.
