@@ -417,8 +417,7 @@ TEST(FitRects, CoverEveryBoxOnTheSurfaceWithinTheLimit) {
             }
             for (const TPixelRect& b : boxes) ASSERT_TRUE(RectsCover(rects, b));
             std::vector<TPixelRect> tiles;
-            std::vector<TPixelRect> cells;
-            TileRects(boxes, c.width, c.height, std::max(32, c.width / 512), tiles, cells);
+            TileRects(boxes, c.width, c.height, std::max(32, c.width / 512), tiles, scratch);
             for (size_t i = 0; i < tiles.size(); ++i) {
                 for (size_t j = i + 1; j < tiles.size(); ++j) {
                     ASSERT_FALSE(tiles[i].Intersects(tiles[j]));
@@ -427,6 +426,24 @@ TEST(FitRects, CoverEveryBoxOnTheSurfaceWithinTheLimit) {
             for (const TPixelRect& b : boxes) ASSERT_TRUE(RectsCover(tiles, b));
         }
     }
+}
+
+// A level line across a row of cells that meets a line crossing the row is repainted as two
+// rectangles, not as the box both span; the level line alone stays one.
+TEST(TileRects, CutARunWhereOneRectangleWouldRepaintFarMore) {
+    std::vector<TPixelRect> boxes;
+    for (int32_t x = 0; x < 960; x += 32) boxes.push_back({x, 100, x + 34, 104});
+    TRectScratch scratch;
+    std::vector<TPixelRect> tiles;
+    TileRects(boxes, 1920, 1080, 96, tiles, scratch);
+    EXPECT_EQ(tiles.size(), 1u);
+    boxes.push_back({990, 96, 994, 192});
+    TileRects(boxes, 1920, 1080, 96, tiles, scratch);
+    int64_t area = 0;
+    for (const TPixelRect& r : tiles) area += r.Area();
+    EXPECT_EQ(tiles.size(), 2u);
+    EXPECT_LT(area, 994 * 96 / 4);
+    for (const TPixelRect& b : boxes) EXPECT_TRUE(RectsCover(tiles, b));
 }
 
 TEST(SegmentBox, HoldsTheEndsAndStaysOnTheSurfaceAtAnyCoordinates) {

@@ -31,8 +31,15 @@ class TText {
 public:
     // No text: translated, it is empty.
     constexpr TText() = default;
+    // Found by a binary search of the sorted Czech texts.
     template <size_t N>
-    consteval TText(const char (&czech)[N]) : index_(Find(std::string_view(czech, N - 1))) {}
+    consteval TText(const char (&czech)[N]) {
+        const std::string_view text(czech, N - 1);
+        const auto* at = std::lower_bound(std::begin(catalogue_data::Ids),
+                                          std::end(catalogue_data::Ids), text);
+        if (at == std::end(catalogue_data::Ids) || *at != text) TextIsNotInTheCatalogue();
+        index_ = static_cast<uint16_t>(at - std::begin(catalogue_data::Ids));
+    }
 
     constexpr bool Empty() const { return index_ == None; }
     // The Czech text, the text's key.
@@ -45,13 +52,6 @@ public:
 
 private:
     static constexpr uint16_t None = 0xFFFF;
-    static consteval uint16_t Find(std::string_view czech) {
-        const auto* at = std::lower_bound(std::begin(catalogue_data::Ids),
-                                          std::end(catalogue_data::Ids), czech);
-        if (at == std::end(catalogue_data::Ids) || *at != czech) TextIsNotInTheCatalogue();
-        return static_cast<uint16_t>(at - std::begin(catalogue_data::Ids));
-    }
-
     uint16_t index_ = None;
 };
 

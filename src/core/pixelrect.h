@@ -66,20 +66,21 @@ TPixelRect MovedWithin(const TPixelRect& r, int32_t dx, int32_t dy, int32_t widt
 // that wastes the least area until at most `maxRects` are left.
 void MergeRects(std::vector<TPixelRect>& rects, size_t maxRects);
 
-// The cells of a grid of `cell` x `cell` pixels on a surface of width x height that the boxes
-// touch, as rectangles: each row's runs of touched cells, a run carried down while the next
-// row has the same run, each shrunk to the box of what the boxes put in its cells. They cover
-// every box, lie on the surface and do not overlap; `cells` is scratch storage, kept by the
-// caller from call to call.
-void TileRects(std::span<const TPixelRect> boxes, int32_t width, int32_t height, int64_t cell,
-               std::vector<TPixelRect>& out, std::vector<TPixelRect>& cells);
-
-// Storage FitRects reuses from call to call.
+// Storage FitRects and TileRects reuse from call to call.
 struct TRectScratch {
     std::vector<TPixelRect> Merged;
     std::vector<TPixelRect> Tiles;
     std::vector<TPixelRect> Cells;
+    std::vector<TPixelRect> Tight;
 };
+
+// The cells of a grid of `cell` x `cell` pixels on a surface of width x height that the boxes
+// touch, as rectangles: each row's runs of touched cells, cut where one rectangle would repaint
+// far more than two, a run carried down while the next row has the same run and
+// joining costs less, each shrunk to the box of what the boxes put in its cells. They cover
+// every box, lie on the surface and do not overlap.
+void TileRects(std::span<const TPixelRect> boxes, int32_t width, int32_t height, int64_t cell,
+               std::vector<TPixelRect>& out, TRectScratch& scratch);
 
 // Turns boxes on a surface of width x height into at most `maxRects` rectangles that cover
 // them, whichever of two ways leaves less to repaint, a rectangle counted as MergeSlack pixels:
