@@ -127,6 +127,7 @@ NO_FUZZER_COVERAGE inline std::string DamageViolation(const TDisplayList& shown,
     }
     // Kept from call to call: this runs at every paint.
     static thread_local std::vector<TPixelRect> boxes;
+    static thread_local std::vector<TPixelRect> coarse;
     boxes.clear();
     if (damage.Scrolls()) {
         // The surface moved: only the origin may have, by exactly the move; what came into
@@ -180,15 +181,17 @@ NO_FUZZER_COVERAGE inline std::string DamageViolation(const TDisplayList& shown,
         movedBasis.OriginY = next.Basis.OriginY;
     }
     if (!(movedBasis == next.Basis)) return "a new basis without everything";
-    // Diffed in place after a move, entries are taken along their lines.
-    const bool moved = !(shown.Basis == next.Basis);
+    // Diffed in place after a move, entries are taken along their lines. So they are where the
+    // host repaints in place even if the origin is back where it was: the damage of the frames
+    // recorded since the last paint adds up, and each may have moved it.
+    const bool alongLines = !(shown.Basis == next.Basis) || (options.InPlace && !options.Scroll);
     const size_t n = std::max(shown.Entries.size(), next.Entries.size());
     for (size_t i = 0; i < n; ++i) {
         const bool inShown = i < shown.Entries.size();
         const bool inNext = i < next.Entries.size();
         if (inShown && inNext && shown.SameEntry(i, next, i)) continue;
         boxes.clear();
-        if (moved && inShown && inNext && SameLongPolyline(shown.Entries[i], next.Entries[i])) {
+        if (alongLines && inShown && inNext && SameLongPolyline(shown.Entries[i], next.Entries[i])) {
             // A ring that changed in some points: its segments with a changed end, where
             // they were and where they are.
             const auto pa = shown.PointsOf(shown.Entries[i]);
@@ -199,11 +202,27 @@ NO_FUZZER_COVERAGE inline std::string DamageViolation(const TDisplayList& shown,
                 AddSegmentBoxes(pb[k], pb[k + 1], next.Basis.Width, next.Basis.Height, boxes);
             }
         } else {
-            if (inShown) AddEntryBoxes(shown, shown.Entries[i], boxes, moved);
-            if (inNext) AddEntryBoxes(next, next.Entries[i], boxes, moved);
+            if (inShown) AddEntryBoxes(shown, shown.Entries[i], boxes, alongLines);
+            if (inNext) AddEntryBoxes(next, next.Entries[i], boxes, alongLines);
+        }
+        // The pieces along a line hold a pixel of margin more than the line's segments' boxes:
+        // where the surface was repainted by the segments' boxes (a diff of the same basis, one
+        // of the frames whose damage adds up), what must be covered is where both hold it.
+        coarse.clear();
+        if (alongLines) {
+            if (inShown) AddEntryBoxes(shown, shown.Entries[i], coarse);
+            if (inNext) AddEntryBoxes(next, next.Entries[i], coarse);
         }
         for (const TPixelRect& b : boxes) {
-            if (!RectsCover(damage.Rects, b)) return "a changed entry reaches outside the damage";
+            if (RectsCover(damage.Rects, b)) continue;
+            if (!alongLines) return "a changed entry reaches outside the damage";
+            for (const TPixelRect& c : coarse) {
+                const TPixelRect part{std::max(b.Left, c.Left), std::max(b.Top, c.Top),
+                                      std::min(b.Right, c.Right), std::min(b.Bottom, c.Bottom)};
+                if (!RectsCover(damage.Rects, part)) {
+                    return "a changed entry reaches outside the damage";
+                }
+            }
         }
     }
     return {};
