@@ -187,6 +187,19 @@ std::string_view TailPart(const TStatusLine& line) {
     return tail;
 }
 
+// The middle's three parts: up to its last digit, the last digit, and what follows it (all of
+// the middle in the first where it has no digit).
+struct TMiddleParts {
+    std::string_view Head;
+    std::string_view Digit;
+    std::string_view Tail;
+};
+TMiddleParts MiddleParts(std::string_view middle) {
+    const size_t last = middle.find_last_of("0123456789");
+    if (last == std::string_view::npos) return {middle, {}, {}};
+    return {middle.substr(0, last), middle.substr(last, 1), middle.substr(last + 1)};
+}
+
 }  // namespace
 
 void LayOutStatus(TCanvas& canvas, TState& s) {
@@ -204,12 +217,17 @@ void LayOutStatus(TCanvas& canvas, TState& s) {
     const int64_t room = bottom / 2 - rise;
     if (room < 0 || width <= 0) return;
     const auto maxRows = static_cast<size_t>(std::min<int64_t>(room / rowStep + 1, 1000));
-    // Where the platform tells the advances, the line is drawn in three parts: a tick that
-    // passes a day measures, shapes and repaints just the middle. The parts meet at spaces,
-    // where nothing is kerned, and each starts where the whole line's layout puts its first
+    // Where the platform tells the advances, the line is drawn in parts: a tick that passes a
+    // day measures, shapes and repaints just its last digit. The parts meet at spaces, where
+    // nothing is kerned, and at the day count's (or the date's) last digit, which the fonts'
+    // tabular digits do not kern; each starts where the whole line's layout puts its first
     // glyph, to the 64th of a pixel, so the pixels are the whole line's.
+    const TMiddleParts pieces = MiddleParts(line.Middle);
     const int64_t head = canvas.TextAdvance(line.Head);
-    const int64_t middle = head < 0 ? -1 : canvas.TextAdvance(line.Middle);
+    const int64_t middleHead = head < 0 ? -1 : canvas.TextAdvance(pieces.Head);
+    const int64_t digit = middleHead < 0 ? -1 : canvas.TextAdvance(pieces.Digit);
+    const int64_t middleTail = digit < 0 ? -1 : canvas.TextAdvance(pieces.Tail);
+    const int64_t middle = middleTail < 0 ? -1 : middleHead + digit + middleTail;
     const int64_t tail = middle < 0 ? -1 : canvas.TextAdvance(line.Tail);
     // A line whose advance leaves room for any overhang fits without measuring it whole.
     constexpr int64_t Overhang = 16;
@@ -221,6 +239,8 @@ void LayOutStatus(TCanvas& canvas, TState& s) {
         line.InParts = parts;
         line.HeadAdvance = head;
         line.MiddleAdvance = middle;
+        line.MiddleHeadAdvance = middleHead;
+        line.MiddleDigitAdvance = digit;
     } else {
         WrapLine(line.HeadRows, canvas, HeadPart(line), width, maxRows, Separator);
         WrapLine(line.MiddleRows, canvas, line.Middle, width, maxRows, Separator);
@@ -242,11 +262,16 @@ void DrawStatus(TCanvas& canvas, const TState& s) {
     int64_t y = line.Top;
     if (line.Rows == 1 && line.InParts) {
         const auto shifted = [&](int64_t at, std::string_view text) {
+            if (text.empty()) return;
             canvas.TextOutShifted(StatusLeft + at / 64, y, static_cast<int32_t>(at % 64), text);
         };
+        const TMiddleParts pieces = MiddleParts(line.Middle);
+        const int64_t middle = line.HeadAdvance;
         canvas.TextOut(StatusLeft, y, line.Head);
-        shifted(line.HeadAdvance, line.Middle);
-        shifted(line.HeadAdvance + line.MiddleAdvance, line.Tail);
+        shifted(middle, pieces.Head);
+        shifted(middle + line.MiddleHeadAdvance, pieces.Digit);
+        shifted(middle + line.MiddleHeadAdvance + line.MiddleDigitAdvance, pieces.Tail);
+        shifted(middle + line.MiddleAdvance, line.Tail);
         return;
     }
     if (line.Rows == 1) {

@@ -53,12 +53,16 @@ struct TStatusLine {
     std::string Text;
     // Where the last layout put the line (LayOutStatus): the top of its first row (the bottom
     // of the free surface while it is hidden or has no room), its rows (0: not drawn), and
-    // whether it is one row drawn in parts, with the parts' advances.
+    // whether it is one row drawn in parts, with the parts' advances. The middle is drawn in
+    // three parts of its own: through the digit before its last, the last digit, and the rest
+    // ("uplynulo 123", "4", " dní"), so a tick that passes a day shapes and repaints one digit.
     int64_t Top = 0;
     int64_t Rows = 0;
     bool InParts = false;
     int64_t HeadAdvance = -1;
     int64_t MiddleAdvance = -1;
+    int64_t MiddleHeadAdvance = -1;
+    int64_t MiddleDigitAdvance = -1;
     // A line too long for one row wraps its head, its day count (or date) and its tail each
     // on rows of their own, so a passing day lays out the middle alone.
     TWrappedLine HeadRows;

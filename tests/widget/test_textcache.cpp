@@ -53,8 +53,8 @@ private slots:
         QTest::addColumn<int>("shift");  // 64ths of a pixel
         QTest::newRow("status head")
             << QStringLiteral("Země ve středu · 1.0 dne/snímek · ") << QPointF(10, 80) << 0;
-        QTest::newRow("day count") << QStringLiteral("uplynulo 123456 dní") << QPointF(217, 80)
-                                   << 37;
+        QTest::newRow("day count")
+            << QStringLiteral("uplynulo 123456 dní") << QPointF(217, 80) << 37;
         QTest::newRow("status tail")
             << QStringLiteral(" · interval 50 ms · měřítko 0,0001330 · h – nápověda")
             << QPointF(402, 80) << 1;
@@ -78,8 +78,8 @@ private slots:
             TQtCanvas canvas(painter, img.size(), img.size());
             canvas.SetGlyphCache(cache);
             canvas.SetFontColor(clWhite);
-            canvas.TextOutShifted(static_cast<int64_t>(at.x()), static_cast<int64_t>(at.y()),
-                                  shift, utf8);
+            canvas.TextOutShifted(static_cast<int64_t>(at.x()), static_cast<int64_t>(at.y()), shift,
+                                  utf8);
             return img;
         };
         const QImage fresh = draw(nullptr);
@@ -97,6 +97,10 @@ private slots:
         QTest::newRow("Earth followed, many days") << 2 << 123456.0 << true;
         QTest::newRow("backwards") << 4 << -4321.0 << true;
         QTest::newRow("paused") << 5 << 2.0 << false;
+        // The day count is cut before its last digit: every digit there, after another.
+        for (int d = 0; d <= 9; ++d) {
+            QTest::addRow("last digit %d", d) << 3 << 100.0 * d + 10.0 * (9 - d) + d << true;
+        }
     }
     void statusInPartsIsTheWholeLine() {
         QFETCH(int, centre);
@@ -123,7 +127,8 @@ private slots:
         TGlyphCache glyphs;
         const QImage inParts = PaintFrame(s, parts, &glyphs, &partTexts);
         const QImage inOne = PaintFrame(s, whole, nullptr, &wholeTexts);
-        QCOMPARE(partTexts, wholeTexts + 2);
+        // Head, tail and the day count's three parts in place of one line.
+        QCOMPARE(partTexts, wholeTexts + 4);
         QCOMPARE(inParts, inOne);
     }
 };
