@@ -137,8 +137,8 @@ void TQtCanvas::EmitPolygon(const std::vector<TClipPoint>& points) {
 void TQtCanvas::EmitText(double left, double top, std::string_view text) {
     painter_.setPen(ToQColor(Font()));
     stateDirty_ = true;
-    if (const QStaticText* laid = glyphs_ ? glyphs_->Find(text, painter_.font()) : nullptr) {
-        painter_.drawStaticText(QPointF(left, top), *laid);
+    if (const TLaidText* laid = glyphs_ ? glyphs_->Find(text, painter_.font()) : nullptr) {
+        DrawLaidText(painter_, QPointF(left, top), *laid, clip_);
         return;
     }
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -167,16 +167,26 @@ TTextExtent MeasureText(const QFontMetrics& metrics, std::string_view text) {
     // Antialiased glyph edges and hinting may reach a pixel past the ink box.
     constexpr int Slack = 2;
     constexpr int InkSlack = 1;
-    return {r.left() - Slack,           r.top() - Slack,          r.right() + Slack,
-            r.bottom() + Slack,         advance,                  ink.left() - InkSlack,
-            ink.top() - InkSlack,       ink.right() + InkSlack,   ink.bottom() + InkSlack};
+    return {r.left() - Slack,
+            r.top() - Slack,
+            r.right() + Slack,
+            r.bottom() + Slack,
+            advance,
+            ink.left() - InkSlack,
+            ink.top() - InkSlack,
+            ink.right() + InkSlack,
+            ink.bottom() + InkSlack};
 }
 
 void TQtCanvas::EmitClip(int32_t l, int32_t t, int32_t r, int32_t b) {
-    painter_.setClipRect(QRect(l, t, r - l, b - t));
+    clip_ = QRect(l, t, r - l, b - t);
+    painter_.setClipRect(clip_);
 }
 
-void TQtCanvas::EmitUnclip() { painter_.setClipping(false); }
+void TQtCanvas::EmitUnclip() {
+    clip_ = QRect();
+    painter_.setClipping(false);
+}
 
 void ReplayDisplayList(QPainter& painter, const TDisplayList& list, const TDamage& damage,
                        TGlyphCache* glyphs, TShapeCache* shapes) {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QPoint>
+#include <QRect>
 #include <QVarLengthArray>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,7 @@ private:
     QVarLengthArray<QPointF, 256> polygon_;
     TGlyphCache* glyphs_ = nullptr;
     TShapeCache* shapes_ = nullptr;
+    QRect clip_;  // the clip rectangle set, empty for none
 };
 
 // The font at `scale` times the size of `normal`, in whole pixels for a font sized in pixels:

@@ -89,6 +89,47 @@ private slots:
         QCOMPARE(draw(&glyphs), fresh);  // from the cache
     }
 
+    // Under a clip rectangle only the glyphs that reach it are handed to the painter: what it
+    // draws there is the whole text's.
+    void clippedLaidOutGlyphsDrawLikeDrawText_data() { laidOutGlyphsDrawLikeDrawText_data(); }
+    void clippedLaidOutGlyphsDrawLikeDrawText() {
+        QFETCH(QString, text);
+        QFETCH(QPointF, at);
+        QFETCH(int, shift);
+        const std::string utf8 = text.toStdString();
+        const int x = static_cast<int>(at.x());
+        const int y = static_cast<int>(at.y());
+        const QFontMetrics metrics(MessageFont());
+        const int width = metrics.horizontalAdvance(text);
+        const QRect clips[] = {
+            {x + width / 3, y - 5, 7, 40},        // a column through glyphs
+            {x + width / 2, y + 4, 1, 3},         // one pixel wide, part of the height
+            {x - 20, y - 10, 22, 40},             // over the first glyph's edge
+            {x + width - 3, y - 10, 30, 40},      // over the last glyph's edge
+            {x + 2 * width / 3, y - 10, 25, 40},  // between glyphs, maybe
+            {x + width + 6, y, 40, 20},           // past the text
+        };
+        for (const QRect& clip : clips) {
+            TGlyphCache glyphs;
+            const auto draw = [&](TGlyphCache* cache) {
+                QImage img(W, H, QImage::Format_RGB32);
+                img.fill(Qt::black);
+                QPainter painter(&img);
+                painter.setFont(MessageFont());
+                TQtCanvas canvas(painter, img.size(), img.size());
+                canvas.SetGlyphCache(cache);
+                canvas.SetFontColor(clWhite);
+                canvas.ClipTo(clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1);
+                canvas.TextOutShifted(x, y, shift, utf8);
+                canvas.Unclip();
+                return img;
+            };
+            const QImage fresh = draw(nullptr);
+            draw(&glyphs);  // drawn afresh, remembered
+            QCOMPARE(draw(&glyphs), fresh);
+        }
+    }
+
     void statusInPartsIsTheWholeLine_data() {
         QTest::addColumn<int>("centre");
         QTest::addColumn<double>("days");
