@@ -67,19 +67,34 @@ constexpr double MostPieces = 256.0;
 // Pieces join while that wastes this little: a run along a row or a column, not a diagonal.
 constexpr int64_t PieceSlack = 4 * 32;
 
-void AddSegmentPieces(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height, TSegmentRun& run) {
-    const TPixelRect box = SegmentBox(a, b, width, height);
+// How far a piece is grown beyond the pixels along it: by the step of a segment that moved,
+// so one piece holds where it was and where it is.
+struct TPieceGrowth {
+    int64_t Left = 0;
+    int64_t Top = 0;
+    int64_t Right = 0;
+    int64_t Bottom = 0;
+};
+
+// The pieces of segment a-b, each grown by `grow`; `box` is the segment's box, grown likewise.
+void AddGrownPieces(TDrawPoint a, TDrawPoint b, const TPixelRect& box, int32_t width,
+                    int32_t height, const TPieceGrowth& grow, TSegmentRun& run) {
     if (box.Empty()) return;
     const double reach = ShapeMargin + 1.0;
-    if (std::max(box.Right - box.Left, box.Bottom - box.Top) <= SegmentPiece + 2 * reach) {
+    if (std::max(box.Right - box.Left, box.Bottom - box.Top) <=
+        SegmentPiece + 2 * reach +
+            static_cast<double>(std::max(grow.Left + grow.Right, grow.Top + grow.Bottom))) {
         run.Add(box);
         return;
     }
-    // The part on the surface, in pieces; their ends lie off the line by rounding alone, and
-    // one pixel more of margin holds that.
+    // The part on the surface (or, grown, the part that was or is on it), in pieces; their
+    // ends lie off the line by rounding alone, and one pixel more of margin holds that.
     double x0 = static_cast<double>(a.x), y0 = static_cast<double>(a.y);
     double x1 = static_cast<double>(b.x), y1 = static_cast<double>(b.y);
-    const TClipRect surface{-reach, -reach, width + reach, height + reach};
+    const TClipRect surface{-reach - static_cast<double>(grow.Right),
+                            -reach - static_cast<double>(grow.Bottom),
+                            width + reach + static_cast<double>(grow.Left),
+                            height + reach + static_cast<double>(grow.Top)};
     if (!ClipSegment(surface, x0, y0, x1, y1)) return;
     const double length = std::max(std::fabs(x1 - x0), std::fabs(y1 - y0));
     const int n = static_cast<int>(std::clamp(std::ceil(length / SegmentPiece), 1.0, MostPieces));
@@ -88,14 +103,35 @@ void AddSegmentPieces(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height,
         const double t = static_cast<double>(i) / n;
         const double tx = i == n ? x1 : x0 + (x1 - x0) * t;
         const double ty = i == n ? y1 : y0 + (y1 - y0) * t;
-        run.Add(BoxWithin(static_cast<int64_t>(std::floor(std::min(fx, tx))),
-                          static_cast<int64_t>(std::floor(std::min(fy, ty))),
-                          static_cast<int64_t>(std::ceil(std::max(fx, tx))),
-                          static_cast<int64_t>(std::ceil(std::max(fy, ty))), ShapeMargin + 1, width,
-                          height));
+        run.Add(BoxWithin(static_cast<int64_t>(std::floor(std::min(fx, tx))) - grow.Left,
+                          static_cast<int64_t>(std::floor(std::min(fy, ty))) - grow.Top,
+                          static_cast<int64_t>(std::ceil(std::max(fx, tx))) + grow.Right,
+                          static_cast<int64_t>(std::ceil(std::max(fy, ty))) + grow.Bottom,
+                          ShapeMargin + 1, width, height));
         fx = tx;
         fy = ty;
     }
+}
+
+void AddSegmentPieces(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height, TSegmentRun& run) {
+    AddGrownPieces(a, b, SegmentBox(a, b, width, height), width, height, {}, run);
+}
+
+// A moved segment's pieces are taken once, each grown to hold itself where it was, while the
+// step is at most this many pixels each way.
+constexpr int64_t MostGrowth = 8;
+
+// The pieces of segment a-b, which stood at wasA-wasB before, the same moved by a step of at
+// most MostGrowth pixels each way.
+void AddMovedSegmentPieces(TDrawPoint wasA, TDrawPoint wasB, TDrawPoint a, TDrawPoint b,
+                           int32_t width, int32_t height, TSegmentRun& run) {
+    const int64_t dx = a.x - wasA.x;
+    const int64_t dy = a.y - wasA.y;
+    const TPieceGrowth grow{std::max<int64_t>(dx, 0), std::max<int64_t>(dy, 0),
+                            std::max<int64_t>(-dx, 0), std::max<int64_t>(-dy, 0)};
+    AddGrownPieces(a, b,
+                   United(SegmentBox(wasA, wasB, width, height), SegmentBox(a, b, width, height)),
+                   width, height, grow, run);
 }
 
 }  // namespace
@@ -184,10 +220,24 @@ bool AddChangedSegmentsInPlace(const TDisplayList& shown, const TDrawEntry& a,
         return k == 0 || k + 1 == segments || changed(k) || changed(k + 1) ||
                (k > 0 && changed(k - 1));
     };
+    // A segment moved whole by a small step (an orbit that moved with the origin) is taken in
+    // pieces once, each holding where it was and where it is.
+    const auto step = [](TDrawPoint from, TDrawPoint to, TDrawPoint& d) {
+        return !__builtin_sub_overflow(to.x, from.x, &d.x) &&
+               !__builtin_sub_overflow(to.y, from.y, &d.y) && d.x >= -MostGrowth &&
+               d.x <= MostGrowth && d.y >= -MostGrowth && d.y <= MostGrowth;
+    };
     TSegmentRun was(out, PieceSlack);
     TSegmentRun is(out, PieceSlack);
     for (size_t k = 0; k < segments; ++k) {
         if (!needed(k)) continue;
+        TDrawPoint d0, d1;
+        if (shown.Basis.Width == next.Basis.Width && shown.Basis.Height == next.Basis.Height &&
+            step(pa[k], pb[k], d0) && step(pa[k + 1], pb[k + 1], d1) && d0 == d1) {
+            AddMovedSegmentPieces(pa[k], pa[k + 1], pb[k], pb[k + 1], next.Basis.Width,
+                                  next.Basis.Height, is);
+            continue;
+        }
         AddSegmentPieces(pa[k], pa[k + 1], shown.Basis.Width, shown.Basis.Height, was);
         AddSegmentPieces(pb[k], pb[k + 1], next.Basis.Width, next.Basis.Height, is);
     }
