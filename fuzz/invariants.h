@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
+#include <utility>
 
+#include "clip.h"
 #include "damage.h"
 #include "displaylist.h"
 #include "keyboard.h"
@@ -75,10 +79,48 @@ NO_FUZZER_COVERAGE inline std::string StateViolation(const TState& s, bool after
 // on the surface and within its number of rectangles. Returns the broken rule, or "".
 // Whether two entries are polylines of the same pen and length, each with a box larger than a
 // ring's that is damaged whole.
+// A polyline with a box larger than this is taken along its lines by the diff.
+constexpr int64_t LongPolylineArea = 96 * 96;
+
 NO_FUZZER_COVERAGE inline bool SameLongPolyline(const TDrawEntry& a, const TDrawEntry& b) {
-    constexpr int64_t Small = 96 * 96;
     return a.Kind == TDrawKind::Polyline && b.Kind == TDrawKind::Polyline && a.Pen == b.Pen &&
-           a.Count == b.Count && a.Box.Area() > Small && b.Box.Area() > Small;
+           a.Count == b.Count && a.Box.Area() > LongPolylineArea && b.Box.Area() > LongPolylineArea;
+}
+
+// Whether the damage holds every pixel the line from a to b can touch on a surface of width x
+// height. Taken by the diff's pieces along it; where one is not held whole (the diff cut the line
+// elsewhere: where it moved by a step, or in another of the frames whose damage adds up), the
+// line within that piece is taken again in steps of two pixels, each with only the line's own
+// reach, which one of the diff's pieces, a pixel wider, holds whole wherever it cut.
+NO_FUZZER_COVERAGE inline bool SegmentCovered(TDrawPoint a, TDrawPoint b, int32_t width,
+                                              int32_t height, std::span<const TPixelRect> rects) {
+    static thread_local std::vector<TPixelRect> pieces;
+    pieces.clear();
+    AddSegmentBoxes(a, b, width, height, pieces);
+    for (const TPixelRect& p : pieces) {
+        if (RectsCover(rects, p)) continue;
+        double x0 = static_cast<double>(a.x), y0 = static_cast<double>(a.y);
+        double x1 = static_cast<double>(b.x), y1 = static_cast<double>(b.y);
+        const TClipRect within{p.Left - 2.0, p.Top - 2.0, p.Right + 2.0, p.Bottom + 2.0};
+        if (!ClipSegment(within, x0, y0, x1, y1)) continue;
+        const double length = std::max(std::fabs(x1 - x0), std::fabs(y1 - y0));
+        const int steps = std::max(1, static_cast<int>(std::ceil(length / 2.0)));
+        double fx = x0, fy = y0;
+        for (int i = 1; i <= steps; ++i) {
+            const double t = static_cast<double>(i) / steps;
+            const double tx = i == steps ? x1 : x0 + (x1 - x0) * t;
+            const double ty = i == steps ? y1 : y0 + (y1 - y0) * t;
+            const TPixelRect step = BoxWithin(static_cast<int64_t>(std::floor(std::min(fx, tx))),
+                                              static_cast<int64_t>(std::floor(std::min(fy, ty))),
+                                              static_cast<int64_t>(std::ceil(std::max(fx, tx))),
+                                              static_cast<int64_t>(std::ceil(std::max(fy, ty))),
+                                              ShapeMargin, width, height);
+            if (!RectsCover(rects, step)) return false;
+            fx = tx;
+            fy = ty;
+        }
+    }
+    return true;
 }
 
 // Whether polyline `j` of `next` is polyline `i` of `shown` moved by (dx, dy) but for segments
@@ -127,7 +169,6 @@ NO_FUZZER_COVERAGE inline std::string DamageViolation(const TDisplayList& shown,
     }
     // Kept from call to call: this runs at every paint.
     static thread_local std::vector<TPixelRect> boxes;
-    static thread_local std::vector<TPixelRect> coarse;
     boxes.clear();
     if (damage.Scrolls()) {
         // The surface moved: only the origin may have, by exactly the move; what came into
@@ -186,43 +227,49 @@ NO_FUZZER_COVERAGE inline std::string DamageViolation(const TDisplayList& shown,
     // recorded since the last paint adds up, and each may have moved it.
     const bool alongLines = !(shown.Basis == next.Basis) || (options.InPlace && !options.Scroll);
     const size_t n = std::max(shown.Entries.size(), next.Entries.size());
+    const auto segmentsCovered = [&](const TDisplayList& list, const TDrawEntry& e) {
+        const auto pts = list.PointsOf(e);
+        for (size_t k = 0; k + 1 < pts.size(); ++k) {
+            if (!SegmentCovered(pts[k], pts[k + 1], list.Basis.Width, list.Basis.Height,
+                                damage.Rects)) {
+                return false;
+            }
+        }
+        return true;
+    };
     for (size_t i = 0; i < n; ++i) {
         const bool inShown = i < shown.Entries.size();
         const bool inNext = i < next.Entries.size();
         if (inShown && inNext && shown.SameEntry(i, next, i)) continue;
-        boxes.clear();
-        if (alongLines && inShown && inNext && SameLongPolyline(shown.Entries[i], next.Entries[i])) {
+        if (alongLines && inShown && inNext &&
+            SameLongPolyline(shown.Entries[i], next.Entries[i])) {
             // A ring that changed in some points: its segments with a changed end, where
             // they were and where they are.
             const auto pa = shown.PointsOf(shown.Entries[i]);
             const auto pb = next.PointsOf(next.Entries[i]);
             for (size_t k = 0; k + 1 < pa.size(); ++k) {
                 if (pa[k] == pb[k] && pa[k + 1] == pb[k + 1]) continue;
-                AddSegmentBoxes(pa[k], pa[k + 1], shown.Basis.Width, shown.Basis.Height, boxes);
-                AddSegmentBoxes(pb[k], pb[k + 1], next.Basis.Width, next.Basis.Height, boxes);
-            }
-        } else {
-            if (inShown) AddEntryBoxes(shown, shown.Entries[i], boxes, alongLines);
-            if (inNext) AddEntryBoxes(next, next.Entries[i], boxes, alongLines);
-        }
-        // The pieces along a line hold a pixel of margin more than the line's segments' boxes:
-        // where the surface was repainted by the segments' boxes (a diff of the same basis, one
-        // of the frames whose damage adds up), what must be covered is where both hold it.
-        coarse.clear();
-        if (alongLines) {
-            if (inShown) AddEntryBoxes(shown, shown.Entries[i], coarse);
-            if (inNext) AddEntryBoxes(next, next.Entries[i], coarse);
-        }
-        for (const TPixelRect& b : boxes) {
-            if (RectsCover(damage.Rects, b)) continue;
-            if (!alongLines) return "a changed entry reaches outside the damage";
-            for (const TPixelRect& c : coarse) {
-                const TPixelRect part{std::max(b.Left, c.Left), std::max(b.Top, c.Top),
-                                      std::min(b.Right, c.Right), std::min(b.Bottom, c.Bottom)};
-                if (!RectsCover(damage.Rects, part)) {
-                    return "a changed entry reaches outside the damage";
+                if (!SegmentCovered(pa[k], pa[k + 1], shown.Basis.Width, shown.Basis.Height,
+                                    damage.Rects) ||
+                    !SegmentCovered(pb[k], pb[k + 1], next.Basis.Width, next.Basis.Height,
+                                    damage.Rects)) {
+                    return "a changed segment of a ring reaches outside the damage";
                 }
             }
+            continue;
+        }
+        boxes.clear();
+        for (const auto& [list, inList] : {std::pair{&shown, inShown}, std::pair{&next, inNext}}) {
+            if (!inList) continue;
+            const TDrawEntry& e = list->Entries[i];
+            if (alongLines && e.Kind == TDrawKind::Polyline && e.Box.Area() > LongPolylineArea) {
+                if (!segmentsCovered(*list, e)) return "a changed line reaches outside the damage";
+            } else {
+                AddEntryBoxes(*list, e, boxes);
+            }
+        }
+        for (const TPixelRect& b : boxes) {
+            if (!RectsCover(damage.Rects, b)) return "a changed entry reaches outside the damage";
         }
     }
     return {};
