@@ -104,9 +104,13 @@ TGeocentric FromEquatorialOfDate(const TVector& v, const TNutation& n, double di
 
 // ---- 3. From the place ---------------------------------------------------------------------
 
-TTopocentric TopocentricOf(const TGeocentric& g, double jdUt, double jdTt, const TPlace& place) {
-    const TNutation n = NutationAt((jdTt - J2000Jd) / DaysPerCentury);
-    const double gast = MeanSiderealTime(jdUt) + n.Longitude * CosD(n.MeanObliquity + n.Obliquity);
+// The apparent sidereal time at Greenwich, in degrees, from the nutation of the moment.
+double SiderealTimeWith(const TNutation& n, double jdUt) {
+    return MeanSiderealTime(jdUt) + n.Longitude * CosD(n.MeanObliquity + n.Obliquity);
+}
+
+// Where a body is seen from the place, the apparent sidereal time at Greenwich `gast` given.
+TTopocentric TopocentricAtTime(const TGeocentric& g, double gast, const TPlace& place) {
     const double H = gast + place.Longitude - g.RightAscension;
     // The place's distance from the Earth's axis and from its equator in Earth radii, at sea
     // level (Meeus, chapter 11), and the parallax (chapter 40).
@@ -127,6 +131,11 @@ TTopocentric TopocentricOf(const TGeocentric& g, double jdUt, double jdTt, const
         Atan2D(-CosD(dec) * SinD(h), SinD(dec) * CosD(phi) - CosD(dec) * SinD(phi) * CosD(h)));
     t.Horizontal.ApparentAltitude = t.Horizontal.Altitude + Refraction(t.Horizontal.Altitude);
     return t;
+}
+
+TTopocentric TopocentricOf(const TGeocentric& g, double jdUt, double jdTt, const TPlace& place) {
+    const TNutation n = NutationAt((jdTt - J2000Jd) / DaysPerCentury);
+    return TopocentricAtTime(g, SiderealTimeWith(n, jdUt), place);
 }
 
 }  // namespace
@@ -181,8 +190,7 @@ TGeocentric Geocentric(TSkyBody body, double jdUt) {
 }
 
 double ApparentSiderealTime(double jdUt) {
-    const TNutation n = NutationAt((TtFromUt(jdUt) - J2000Jd) / DaysPerCentury);
-    return Wrap360(MeanSiderealTime(jdUt) + n.Longitude * CosD(n.MeanObliquity + n.Obliquity));
+    return Wrap360(SiderealTimeWith(NutationAt((TtFromUt(jdUt) - J2000Jd) / DaysPerCentury), jdUt));
 }
 
 double Refraction(double altitude) {
@@ -201,12 +209,20 @@ THorizontal Horizontal(TSkyBody body, double jdUt, const TPlace& place) {
     return TopocentricAt(body, jdUt, place).Horizontal;
 }
 
-THorizontal EclipticHorizontal(double longitude, double jdUt, const TPlace& place) {
-    const double jdTt = TtFromUt(jdUt);
-    const TNutation n = NutationAt((jdTt - J2000Jd) / DaysPerCentury);
+TEclipticView::TEclipticView(double jdUt, const TPlace& place)
+    : nutation_(NutationAt((TtFromUt(jdUt) - J2000Jd) / DaysPerCentury)),
+      siderealTime_(SiderealTimeWith(nutation_, jdUt)),
+      place_(place) {}
+
+THorizontal TEclipticView::At(double longitude) const {
+    const TNutation& n = nutation_;
     const TVector v = R1(FromSpherical(longitude, 0.0, 1.0), -(n.MeanObliquity + n.Obliquity));
     // A distance so great that the parallax vanishes.
-    return TopocentricOf(FromEquatorialOfDate(v, n, 1e12), jdUt, jdTt, place).Horizontal;
+    return TopocentricAtTime(FromEquatorialOfDate(v, n, 1e12), siderealTime_, place_).Horizontal;
+}
+
+THorizontal EclipticHorizontal(double longitude, double jdUt, const TPlace& place) {
+    return TEclipticView(jdUt, place).At(longitude);
 }
 
 double StandardAltitude(TSkyBody body, double jdUt) {

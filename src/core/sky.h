@@ -111,8 +111,8 @@ double NextLunarPhase(double jdUt, double angle);
 std::string Visibility(TSkyBody body, double jdUt, const TPlace& place, TUtcOffset offset,
                        TLanguage language);
 // The same from the Sun's day and the body's, when they are known already.
-std::string VisibilityOfDay(TSkyBody body, double jdUt, const TPlace& place,
-                            const TRiseSet& sunDay, TSkyDay bodyDay, TLanguage language);
+std::string VisibilityOfDay(TSkyBody body, double jdUt, const TPlace& place, const TRiseSet& sunDay,
+                            TSkyDay bodyDay, TLanguage language);
 
 // The nearest of the eight points of the compass to an azimuth, from the north through the
 // east: "S", "SV", "V", "JV", "J", "JZ", "Z", "SZ" in Czech.

@@ -7,6 +7,7 @@
 #include "canvas.h"
 #include "hittest.h"
 #include "info.h"
+#include "skyframe.h"
 #include "state.h"
 #include "wrap.h"
 
@@ -55,7 +56,8 @@ TSkyChart SkyChartOf(const TState& s, const TCanvas& canvas) {
         bottom = std::min(bottom, s.Status.Top - ScaledTextLength(canvas, StatusGap));
     }
     const int64_t letters =
-        std::max(canvas.TextHeight(), canvas.TextWidth(CompassPoint(WidestPoint, s.Language))) + LetterGap + 2;
+        std::max(canvas.TextHeight(), canvas.TextWidth(CompassPoint(WidestPoint, s.Language))) +
+        LetterGap + 2;
     TSkyChart chart;
     chart.CentreX = width / 2;
     chart.CentreY = std::max<int64_t>(0, bottom) / 2;
@@ -106,9 +108,10 @@ void Circle(TCanvas& canvas, int64_t cx, int64_t cy, int64_t r) {
 
 void PaintEcliptic(TCanvas& canvas, const TSkyChart& chart, double jd, const TPlace& place) {
     canvas.SetPenColor(EclipticColour);
-    THorizontal a = EclipticHorizontal(0.0, jd, place);
+    const TEclipticView ecliptic(jd, place);
+    THorizontal a = ecliptic.At(0.0);
     for (double l = EclipticStep; l <= 360.0; l += EclipticStep) {
-        const THorizontal b = EclipticHorizontal(l, jd, place);
+        const THorizontal b = ecliptic.At(l);
         if (a.Altitude >= 0.0 || b.Altitude >= 0.0) {
             TPointF p = ChartPointF(chart, a.Altitude, a.Azimuth);
             TPointF q = ChartPointF(chart, b.Altitude, b.Azimuth);
@@ -271,10 +274,9 @@ void PaintSky(TCanvas& canvas, TState& s) {
     // The discs grow with the chart, up to a size that any screen shows well.
     const int64_t disc = std::clamp<int64_t>(R / 45, 4, 48);
     const int64_t dot = std::max<int64_t>(2, R / 150 + 2);
-    constexpr TSkyBody Order[] = {TSkyBody::Pluto,   TSkyBody::Neptune, TSkyBody::Uranus,
-                                  TSkyBody::Saturn,  TSkyBody::Jupiter, TSkyBody::Mars,
-                                  TSkyBody::Venus,   TSkyBody::Mercury, TSkyBody::Sun,
-                                  TSkyBody::Moon};
+    constexpr TSkyBody Order[] = {
+        TSkyBody::Pluto, TSkyBody::Neptune, TSkyBody::Uranus,  TSkyBody::Saturn, TSkyBody::Jupiter,
+        TSkyBody::Mars,  TSkyBody::Venus,   TSkyBody::Mercury, TSkyBody::Sun,    TSkyBody::Moon};
     for (const TSkyBody body : Order) {
         const size_t i = static_cast<size_t>(body);
         const THorizontal& h = seen[i];
@@ -321,8 +323,8 @@ void PaintSky(TCanvas& canvas, TState& s) {
         for (const TBox& t : tries) {
             // The name with its backing.
             const TBox b{t.X - m, t.Y - m, t.W + 2 * m, t.H + 2 * m};
-            const bool inside = b.X >= area.X && b.Y >= area.Y && b.X + b.W <= area.W &&
-                                b.Y + b.H <= area.H;
+            const bool inside =
+                b.X >= area.X && b.Y >= area.Y && b.X + b.W <= area.W && b.Y + b.H <= area.H;
             bool free = inside;
             for (size_t k = 0; k < count && free; ++k) free = !Overlaps(b, taken[k]);
             if (!free) continue;

@@ -56,6 +56,20 @@ struct TNutation {
 };
 TNutation NutationAt(double T);
 
+// The ecliptic of the date seen from the place at one moment, point by point: the nutation
+// and the sidereal time taken once for all its points.
+class TEclipticView {
+public:
+    TEclipticView(double jdUt, const TPlace& place);
+    // As EclipticHorizontal(longitude, jdUt, place).
+    THorizontal At(double longitude) const;
+
+private:
+    TNutation nutation_;
+    double siderealTime_;
+    TPlace place_;
+};
+
 // From the mean equator and equinox of J2000 to those of the date: the precession angles zeta,
 // z and theta of IAU 1976 (Lieske et al. 1977; Meeus eq. 21.3).
 TVector PrecessToDate(const TVector& v, double T);
