@@ -127,9 +127,11 @@ struct TWebApp {
     TWebCommands commands;
     std::string probe;
     std::string commandList;
-    // A diagnostic for the page's measurement: every frame that changes is painted whole,
-    // straight onto the page's canvas, in place of its damaged rectangles.
-    bool paintWhole = false;
+    // Every frame that changes is painted whole, straight onto the page's canvas: in paired
+    // runs of headless Chromium that cost less than replaying its damage on the hidden canvas
+    // and copying the rectangles over (docs/performance.md). The measurement switches it off
+    // to weigh the two again.
+    bool paintWhole = true;
 };
 
 TWebApp* app = nullptr;
@@ -321,7 +323,8 @@ EMSCRIPTEN_KEEPALIVE void web_paint_whole() {
     PaintOnCanvas(*app->presenter.Shown(), everything);
 }
 
-// The measurement's switch between the two ways of painting a frame (1: whole, 0: its damage).
+// The measurement's switch between the two ways of painting a frame (1: whole, the page's way;
+// 0: its damage).
 EMSCRIPTEN_KEEPALIVE void web_measure_paint_whole(int32_t whole) {
     if (app != nullptr) app->paintWhole = whole != 0;
 }

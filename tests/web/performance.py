@@ -31,6 +31,10 @@ setInterval(() => { x.fillStyle = '#000'; x.fillRect(0, 0, c.width, c.height); }
 </script></body></html>"""
 
 
+# The two ways the page can paint a frame that changed.
+WAYS = {True: "whole frames (the page's way)", False: "by its damage"}
+
+
 def tree(root):
     """The pids of root and all its descendants."""
     children = {}
@@ -114,16 +118,16 @@ def main():
             for whole in ways:
                 paint_whole(whole)
                 time.sleep(1)
-                name = f"Orbitrax running, 50 ms, {'whole frames' if whole else 'damage'}"
+                name = f"Orbitrax running, 50 ms, {WAYS[whole]}"
                 readings.setdefault(name, []).append((measure(root, WINDOW), floor))
             ActionChains(driver).send_keys("z").perform()
             time.sleep(6)  # the command's message has expired
             for whole in reversed(ways):
                 paint_whole(whole)
                 time.sleep(1)
-                name = f"Orbitrax following the Earth, 50 ms, {'whole frames' if whole else 'damage'}"
+                name = f"Orbitrax following the Earth, 50 ms, {WAYS[whole]}"
                 readings.setdefault(name, []).append((measure(root, WINDOW), floor))
-            paint_whole(False)
+            paint_whole(True)
         ActionChains(driver).send_keys("x").perform()
         time.sleep(6)
 

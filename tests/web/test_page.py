@@ -427,19 +427,22 @@ class Page(unittest.TestCase):
         self.assertTrue(self.probe()["message"].startswith("Země\rVzdálenost od Slunce: 149597850 km"))
 
     def test_partial_repaints_leave_the_pixels_of_a_whole_repaint(self):
-        # The page repaints only what changed; what that leaves must be the frame painted
+        # The page repaints the frames that changed; what that leaves must be the frame painted
         # afresh, byte for byte: running, following the Earth and then Jupiter fast, with
         # labels and a message up, zoomed in past the edges, a free centre again; at one, two
-        # and one and a half pixels of the backing store per CSS pixel.
+        # and one and a half pixels of the backing store per CSS pixel. Its way paints them
+        # whole; the other, by their damage on the hidden canvas, is kept for measuring and
+        # checked at one ratio.
         steps = [["l"], ["z", Keys.INSERT, Keys.INSERT, Keys.INSERT], ["+", "1"],
                  ["j", Keys.INSERT, "3"], ["n"], ["x"], ["h"]]
-        for ratio in [1, 2, 1.5]:
+        for ratio, whole in [(1, 1), (2, 1), (1.5, 1), (1.5, 0)]:
             self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": 800, "height": 600, "deviceScaleFactor": ratio, "mobile": False})
             try:
                 self.load()
+                self.driver.execute_script(f"Module._web_measure_paint_whole({whole});")
                 for keys in steps:
-                    with self.subTest(ratio=ratio, keys=keys):
+                    with self.subTest(ratio=ratio, whole=whole, keys=keys):
                         self.keys(*keys)
                         for _ in range(5):
                             time.sleep(0.12)
