@@ -27,6 +27,8 @@ count=${SECONDS_COUNT:-15}
 cmake --build "$build" --target orbitrax floor_window >/dev/null
 
 work=$(mktemp -d)
+# The program starts with the default choices, whatever an earlier run of it kept.
+export XDG_CONFIG_HOME=$work/config
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done

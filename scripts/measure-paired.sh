@@ -31,6 +31,8 @@ app=$build/orbitrax
 floor=$build/bench/floor_window
 
 work=$(mktemp -d)
+# The program starts with the default choices, whatever an earlier run of it kept.
+export XDG_CONFIG_HOME=$work/config
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done

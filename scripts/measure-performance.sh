@@ -37,6 +37,8 @@ for t in Xvfb openbox xdotool xdpyinfo python3; do
 done
 
 work=$(mktemp -d)
+# The program starts with the default choices, whatever an earlier run of it kept.
+export XDG_CONFIG_HOME=$work/config
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
