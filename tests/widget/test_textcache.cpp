@@ -41,6 +41,25 @@ QImage PaintFrame(TState& s, const TTextMeasure& measure, TGlyphCache* glyphs,
     return img;
 }
 
+// `text` drawn white on black by the Qt canvas with its corner at (x, y) and `shift` 64ths of a
+// pixel right, through `cache` (or afresh), clipped to `clip` unless it is empty.
+QImage DrawText(TGlyphCache* cache, const std::string& text, int x, int y, int shift,
+                const QRect& clip = {}) {
+    QImage img(W, H, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter painter(&img);
+    painter.setFont(MessageFont());
+    TQtCanvas canvas(painter, img.size(), img.size());
+    canvas.SetGlyphCache(cache);
+    canvas.SetFontColor(clWhite);
+    if (!clip.isEmpty()) {
+        canvas.ClipTo(clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1);
+    }
+    canvas.TextOutShifted(x, y, shift, text);
+    canvas.Unclip();
+    return img;
+}
+
 }  // namespace
 
 class TestTextCache : public QObject {
@@ -71,16 +90,7 @@ private slots:
         const std::string utf8 = text.toStdString();
         TGlyphCache glyphs;
         const auto draw = [&](TGlyphCache* cache) {
-            QImage img(W, H, QImage::Format_RGB32);
-            img.fill(Qt::black);
-            QPainter painter(&img);
-            painter.setFont(MessageFont());
-            TQtCanvas canvas(painter, img.size(), img.size());
-            canvas.SetGlyphCache(cache);
-            canvas.SetFontColor(clWhite);
-            canvas.TextOutShifted(static_cast<int64_t>(at.x()), static_cast<int64_t>(at.y()), shift,
-                                  utf8);
-            return img;
+            return DrawText(cache, utf8, static_cast<int>(at.x()), static_cast<int>(at.y()), shift);
         };
         const QImage fresh = draw(nullptr);
         QVERIFY(fresh != QImage(W, H, QImage::Format_RGB32));
@@ -111,22 +121,9 @@ private slots:
         };
         for (const QRect& clip : clips) {
             TGlyphCache glyphs;
-            const auto draw = [&](TGlyphCache* cache) {
-                QImage img(W, H, QImage::Format_RGB32);
-                img.fill(Qt::black);
-                QPainter painter(&img);
-                painter.setFont(MessageFont());
-                TQtCanvas canvas(painter, img.size(), img.size());
-                canvas.SetGlyphCache(cache);
-                canvas.SetFontColor(clWhite);
-                canvas.ClipTo(clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1);
-                canvas.TextOutShifted(x, y, shift, utf8);
-                canvas.Unclip();
-                return img;
-            };
-            const QImage fresh = draw(nullptr);
-            draw(&glyphs);  // drawn afresh, remembered
-            QCOMPARE(draw(&glyphs), fresh);
+            const QImage fresh = DrawText(nullptr, utf8, x, y, shift, clip);
+            DrawText(&glyphs, utf8, x, y, shift, clip);  // drawn afresh, remembered
+            QCOMPARE(DrawText(&glyphs, utf8, x, y, shift, clip), fresh);
         }
     }
 
