@@ -167,15 +167,9 @@ TTextExtent MeasureText(const QFontMetrics& metrics, std::string_view text) {
     // Antialiased glyph edges and hinting may reach a pixel past the ink box.
     constexpr int Slack = 2;
     constexpr int InkSlack = 1;
-    return {r.left() - Slack,
-            r.top() - Slack,
-            r.right() + Slack,
-            r.bottom() + Slack,
-            advance,
-            ink.left() - InkSlack,
-            ink.top() - InkSlack,
-            ink.right() + InkSlack,
-            ink.bottom() + InkSlack};
+    return {r.left() - Slack,           r.top() - Slack,          r.right() + Slack,
+            r.bottom() + Slack,         advance,                  ink.left() - InkSlack,
+            ink.top() - InkSlack,       ink.right() + InkSlack,   ink.bottom() + InkSlack};
 }
 
 void TQtCanvas::EmitClip(int32_t l, int32_t t, int32_t r, int32_t b) {

@@ -121,14 +121,12 @@ void AddSegmentPieces(TDrawPoint a, TDrawPoint b, int32_t width, int32_t height,
 // step is at most this many pixels each way.
 constexpr int64_t MostGrowth = 8;
 
-// The pieces of segment a-b, which stood at wasA-wasB before, the same moved by a step of at
-// most MostGrowth pixels each way.
+// The pieces of segment a-b, which stood at wasA-wasB before, the same moved by `step` (at most
+// MostGrowth pixels each way).
 void AddMovedSegmentPieces(TDrawPoint wasA, TDrawPoint wasB, TDrawPoint a, TDrawPoint b,
-                           int32_t width, int32_t height, TSegmentRun& run) {
-    const int64_t dx = a.x - wasA.x;
-    const int64_t dy = a.y - wasA.y;
-    const TPieceGrowth grow{std::max<int64_t>(dx, 0), std::max<int64_t>(dy, 0),
-                            std::max<int64_t>(-dx, 0), std::max<int64_t>(-dy, 0)};
+                           TDrawPoint step, int32_t width, int32_t height, TSegmentRun& run) {
+    const TPieceGrowth grow{std::max<int64_t>(step.x, 0), std::max<int64_t>(step.y, 0),
+                            std::max<int64_t>(-step.x, 0), std::max<int64_t>(-step.y, 0)};
     AddGrownPieces(a, b,
                    United(SegmentBox(wasA, wasB, width, height), SegmentBox(a, b, width, height)),
                    width, height, grow, run);
@@ -234,7 +232,7 @@ bool AddChangedSegmentsInPlace(const TDisplayList& shown, const TDrawEntry& a,
         TDrawPoint d0, d1;
         if (shown.Basis.Width == next.Basis.Width && shown.Basis.Height == next.Basis.Height &&
             step(pa[k], pb[k], d0) && step(pa[k + 1], pb[k + 1], d1) && d0 == d1) {
-            AddMovedSegmentPieces(pa[k], pa[k + 1], pb[k], pb[k + 1], next.Basis.Width,
+            AddMovedSegmentPieces(pa[k], pa[k + 1], pb[k], pb[k + 1], d0, next.Basis.Width,
                                   next.Basis.Height, is);
             continue;
         }

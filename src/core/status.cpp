@@ -266,12 +266,12 @@ void DrawStatus(TCanvas& canvas, const TState& s) {
             canvas.TextOutShifted(StatusLeft + at / 64, y, static_cast<int32_t>(at % 64), text);
         };
         const TMiddleParts pieces = MiddleParts(line.Middle);
-        const int64_t middle = line.HeadAdvance;
+        const int64_t digitAt = line.HeadAdvance + line.MiddleHeadAdvance;
         canvas.TextOut(StatusLeft, y, line.Head);
-        shifted(middle, pieces.Head);
-        shifted(middle + line.MiddleHeadAdvance, pieces.Digit);
-        shifted(middle + line.MiddleHeadAdvance + line.MiddleDigitAdvance, pieces.Tail);
-        shifted(middle + line.MiddleAdvance, line.Tail);
+        shifted(line.HeadAdvance, pieces.Head);
+        shifted(digitAt, pieces.Digit);
+        shifted(digitAt + line.MiddleDigitAdvance, pieces.Tail);
+        shifted(line.HeadAdvance + line.MiddleAdvance, line.Tail);
         return;
     }
     if (line.Rows == 1) {
