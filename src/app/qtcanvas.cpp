@@ -1,5 +1,7 @@
 #include "qtcanvas.h"
 
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QPointF>
@@ -25,6 +27,69 @@ TQtCanvas::TQtCanvas(QPainter& painter, QSize surface, QSize screen)
       normalFont_(painter.font()) {
     // Aliased cosmetic lines: each segment lights its own pixels.
     CutLinesAtClip();
+    FindLinePixels();
+}
+
+void TQtCanvas::FindLinePixels() {
+    linePixels_ = false;
+    QPaintEngine* engine = painter_.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster) return;
+    QPaintDevice* device = engine->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) return;
+    auto* image = static_cast<QImage*>(device);
+    if ((image->format() != QImage::Format_RGB32 &&
+         image->format() != QImage::Format_ARGB32_Premultiplied) ||
+        image->devicePixelRatio() != 1.0 || !image->isDetached() ||
+        image->width() > TLinePixels::MostSide || image->height() > TLinePixels::MostSide) {
+        return;
+    }
+    const QTransform& t = painter_.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+        t.dy() != std::floor(t.dy()) || std::abs(t.dx()) > 1 << 16 || std::abs(t.dy()) > 1 << 16) {
+        return;
+    }
+    if (painter_.testRenderHint(QPainter::Antialiasing) || painter_.opacity() != 1.0 ||
+        painter_.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter_.hasClipping()) {
+        return;
+    }
+    deviceOffset_ = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    // The paint's region: one rectangle, or several, within which the clip rectangles lie.
+    const QRegion system = engine->systemClip();
+    deviceBox_ = image->rect();
+    if (!system.isEmpty()) deviceBox_ &= system.boundingRect();
+    systemRegion_ = system.rectCount() > 1 ? system : QRegion();
+    // Not bits(): that would count as a change of the image and drop its cached copies.
+    pixels_.Bits = reinterpret_cast<uint32_t*>(const_cast<uchar*>(image->constBits()));
+    pixels_.Stride = image->bytesPerLine() / 4;
+    pixels_.Width = image->width();
+    pixels_.Height = image->height();
+    linePixels_ = true;
+    ClipLinePixels();
+}
+
+void TQtCanvas::ClipLinePixels() {
+    QRect box = deviceBox_;
+    if (!clip_.isNull()) {
+        box &= clip_.translated(deviceOffset_);
+    } else if (!systemRegion_.isEmpty()) {
+        box = QRect();  // a region of several rectangles: QPainter clips to it
+    }
+    if (!systemRegion_.isEmpty() && !box.isEmpty()) {
+        // Within the region: its rectangles never overlap, so they cover the box when what
+        // they hold of it adds up to all of it.
+        int64_t held = 0;
+        for (const QRect& r : systemRegion_) {
+            const QRect part = r & box;
+            if (!part.isEmpty()) held += int64_t{part.width()} * part.height();
+        }
+        if (held != int64_t{box.width()} * box.height()) box = QRect();
+    }
+    usePixels_ = linePixels_ && !box.isEmpty();
+    pixels_.Left = box.left();
+    pixels_.Top = box.top();
+    pixels_.Right = box.right();
+    pixels_.Bottom = box.bottom();
 }
 
 TQtCanvas::~TQtCanvas() {
@@ -74,6 +139,17 @@ void TQtCanvas::ApplyPenAndBrush() {
 }
 
 void TQtCanvas::EmitPolyline(const std::vector<TClipPoint>& points) {
+    if (usePixels_) {
+        // The points lie within a few pixels of the surface, on whole pixels.
+        linePoints_.clear();
+        for (const TClipPoint& p : points) {
+            linePoints_.append({static_cast<int32_t>(p.x) + deviceOffset_.x(),
+                                static_cast<int32_t>(p.y) + deviceOffset_.y()});
+        }
+        DrawLinePixels(pixels_, linePoints_.constData(), static_cast<int>(linePoints_.size()),
+                       ToQColor(Pen()).rgb());
+        return;
+    }
     polyline_.clear();
     for (const TClipPoint& p : points) {
         polyline_.append(QPoint(static_cast<int>(p.x), static_cast<int>(p.y)));
@@ -175,11 +251,13 @@ TTextExtent MeasureText(const QFontMetrics& metrics, std::string_view text) {
 void TQtCanvas::EmitClip(int32_t l, int32_t t, int32_t r, int32_t b) {
     clip_ = QRect(l, t, r - l, b - t);
     painter_.setClipRect(clip_);
+    if (linePixels_) ClipLinePixels();
 }
 
 void TQtCanvas::EmitUnclip() {
     clip_ = QRect();
     painter_.setClipping(false);
+    if (linePixels_) ClipLinePixels();
 }
 
 void ReplayDisplayList(QPainter& painter, const TDisplayList& list, const TDamage& damage,

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QVarLengthArray>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "clipcanvas.h"
 #include "damage.h"
 #include "displaylist.h"
+#include "linepixels.h"
 
 class QPainter;
 class TGlyphCache;
@@ -53,6 +55,12 @@ protected:
 
 private:
     void ApplyPenAndBrush();
+    // Where lines can be written straight into the image being painted (DrawLinePixels):
+    // Qt's raster engine on a 32-bit image of one device pixel per pixel, moved by whole
+    // pixels, aliased, opaque source-over, under no clip but the canvas's own rectangle
+    // within the paint's region. Lines then light the pixels QPainter would.
+    void FindLinePixels();
+    void ClipLinePixels();
 
     QPainter& painter_;
     QSize screen_;
@@ -67,7 +75,14 @@ private:
     QVarLengthArray<QPointF, 256> polygon_;
     TGlyphCache* glyphs_ = nullptr;
     TShapeCache* shapes_ = nullptr;
-    QRect clip_;  // the clip rectangle set, empty for none
+    QRect clip_;               // the clip rectangle set, empty for none
+    bool linePixels_ = false;  // the painter allows it
+    bool usePixels_ = false;   // and the clip: lines go into pixels_
+    QRegion systemRegion_;     // the paint's region when it has several rectangles
+    TLinePixels pixels_;
+    QPoint deviceOffset_;  // where the surface's (0, 0) lies in the image
+    QRect deviceBox_;      // the pixels of the image that the paint may touch
+    QVarLengthArray<TLinePoint, 64> linePoints_;
 };
 
 // The font at `scale` times the size of `normal`, in whole pixels for a font sized in pixels:
