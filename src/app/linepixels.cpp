@@ -77,27 +77,53 @@ private:
     }
 };
 
+// a / b rounded down and up, b > 0.
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// The steps k in [0, count) at which the 16.16 value f + k * inc lies on the pixels lo .. hi:
+// [first, last], empty when last < first.
+struct TSteps {
+    int64_t first;
+    int64_t last;
+};
+TSteps StepsWithin(int64_t f, int64_t inc, int64_t count, int32_t lo, int32_t hi) {
+    const int64_t low = int64_t{lo} * 65536;             // f >> 16 >= lo
+    const int64_t high = (int64_t{hi} + 1) * 65536 - 1;  // f >> 16 <= hi
+    TSteps k{0, count - 1};
+    if (inc > 0) {
+        k.first = std::max(k.first, CeilDiv(low - f, inc));
+        k.last = std::min(k.last, FloorDiv(high - f, inc));
+    } else if (inc < 0) {
+        k.first = std::max(k.first, CeilDiv(f - high, -inc));
+        k.last = std::min(k.last, FloorDiv(f - low, -inc));
+    } else if (f < low || f > high) {
+        k.last = -1;
+    }
+    return k;
+}
+
 void TStroker::RunVertical(int x, int y, int ys, int xinc) {
     const int from = std::max(y, t_.Top);
     const int to = std::min(ys, t_.Bottom + 1);
     if (from >= to) return;
     // The minor coordinate after the rows skipped, as stepping would reach it.
-    int64_t fx = int64_t{x} + int64_t{from - y} * xinc;
-    for (int row = from; row < to; ++row, fx += xinc) {
-        const auto px = static_cast<int>(fx >> 16);
-        if (px >= t_.Left && px <= t_.Right) t_.Bits[row * t_.Stride + px] = color_;
-    }
+    const int64_t fx = int64_t{x} + int64_t{from - y} * xinc;
+    const TSteps k = StepsWithin(fx, xinc, to - from, t_.Left, t_.Right);
+    int64_t f = fx + k.first * xinc;
+    uint32_t* p = t_.Bits + (from + k.first) * t_.Stride;
+    for (int64_t n = k.first; n <= k.last; ++n, f += xinc, p += t_.Stride) p[f >> 16] = color_;
 }
 
 void TStroker::RunHorizontal(int x, int xs, int y, int yinc) {
     const int from = std::max(x, t_.Left);
     const int to = std::min(xs, t_.Right + 1);
     if (from >= to) return;
-    int64_t fy = int64_t{y} + int64_t{from - x} * yinc;
-    for (int column = from; column < to; ++column, fy += yinc) {
-        const auto py = static_cast<int>(fy >> 16);
-        if (py >= t_.Top && py <= t_.Bottom) t_.Bits[py * t_.Stride + column] = color_;
-    }
+    const int64_t fy = int64_t{y} + int64_t{from - x} * yinc;
+    const TSteps k = StepsWithin(fy, yinc, to - from, t_.Top, t_.Bottom);
+    int64_t f = fy + k.first * yinc;
+    uint32_t* p = t_.Bits + from + k.first;
+    for (int64_t n = k.first; n <= k.last; ++n, f += yinc, ++p) p[(f >> 16) * t_.Stride] = color_;
 }
 
 bool TStroker::ClipLine(double& x1, double& y1, double& x2, double& y2) {

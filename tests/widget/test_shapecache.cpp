@@ -1,4 +1,4 @@
-// Discs and half discs copied from the shape cache against the same shapes drawn afresh.
+// Discs and half discs written from the shape cache against the same shapes drawn afresh.
 
 #include <QImage>
 #include <QPainter>
@@ -62,6 +62,37 @@ private slots:
             QVERIFY2(drawn == copied, qPrintable(QStringLiteral("radius %1").arg(radius)));
         }
         QVERIFY(shapes.Kept() > 0);
+    }
+
+    // A disc as large as the sky's, written from the runs kept for it in colours that change
+    // from draw to draw (the sky's follows the Sun), outline and fill each its own, under clips
+    // that cut it: the pixels of the disc drawn afresh in each draw's colours.
+    void largeDiscInChangingColours() {
+        constexpr int Side = 1100;
+        auto paint = [](TShapeCache* shapes) {
+            QImage img(Side, Side, QImage::Format_RGB32);
+            img.fill(Qt::black);
+            QPainter painter(&img);
+            {
+                TQtCanvas canvas(painter, img.size(), img.size());
+                canvas.SetShapeCache(shapes);
+                const TColor colours[] = {clNavy, clBlue, clTeal, clGray};
+                for (int k = 0; k < 4; ++k) {
+                    if (k == 1) canvas.ClipTo(300, 200, 700, 650);
+                    if (k == 3) canvas.ClipTo(0, 990, Side, Side);
+                    canvas.SetPenColor(colours[(k + 1) % 4]);
+                    canvas.SetBrushColor(colours[k]);
+                    canvas.SetBrushStyle(TBrushStyle::bsSolid);
+                    canvas.Ellipse(50, 50, 1051, 1051);
+                    canvas.Unclip();
+                }
+            }
+            painter.end();
+            return img;
+        };
+        TShapeCache shapes;
+        QCOMPARE(paint(&shapes), paint(nullptr));
+        QCOMPARE(shapes.Kept(), size_t{1});
     }
 };
 
