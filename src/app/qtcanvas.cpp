@@ -80,6 +80,7 @@ void TQtCanvas::ClipLinePixels() {
         // they hold of it adds up to all of it.
         int64_t held = 0;
         for (const QRect& r : systemRegion_) {
+            if (r.top() > box.bottom()) break;  // banded from the top down
             const QRect part = r & box;
             if (!part.isEmpty()) held += int64_t{part.width()} * part.height();
         }
