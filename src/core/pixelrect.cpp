@@ -196,7 +196,8 @@ namespace {
 // Each rectangle costs a clip, a walk of the list and a request to the display server: at
 // 1920 x 1080, following Jupiter took 2.9 M instructions a tick with cells of 64 pixels and
 // 2.4 M with 96 (the program and its X server together the same), cells of 32 half as many
-// again as 64 following the Earth.
+// again as 64 following the Earth; with the desktop's lines written into the pixels, where a
+// line costs only its pixels in the rectangle, 1.8 M with 96, 2.3 M with 64, 4.0 M with 32.
 constexpr int64_t FirstCell = 96;
 constexpr int64_t MostCells = int64_t{1} << 14;
 // Merging by MergeRects is tried on this many boxes at most (it takes time quadratic in them),
