@@ -7,8 +7,9 @@
 # diffs and repaints; for the floor QWidget::repaint, which fills and flushes) over a window
 # after the start-up message has expired, divided by the slot's calls in that window.
 # Environment: SIZE (default 1920x1080), CASE (running | following (the Earth) |
-# following-jupiter | paused | repaint-always | sky (the sky view from Praha at the present,
-# run by a double click at 1 day a tick, 5 ms), default running), ORBITRAX_SEED (where the bodies
+# following-jupiter | following-jupiter-5ms (as the paired measurement takes it) | paused |
+# repaint-always | sky (the sky view from Praha at the present, run by a double click at 1 day
+# a tick, 5 ms), default running), ORBITRAX_SEED (where the bodies
 # start, default 42, so two builds are measured on the same picture), SECONDS_SETTLE (7),
 # SECONDS_COUNT (15), KEEP (a path prefix: the callgrind files are kept there as PREFIX.app and
 # PREFIX.floor, for callgrind_annotate).
@@ -62,6 +63,10 @@ per_tick() {
         case $case_ in
             following) xdotool key z ;;
             following-jupiter) xdotool key j ;;
+            following-jupiter-5ms)
+                xdotool key j
+                for _ in $(seq 9); do xdotool key Page_Up; sleep 0.05; done
+                ;;
             paused) xdotool mousemove 500 400 click --repeat 2 --delay 60 1 ;;
             sky)
                 xdotool key o
