@@ -193,8 +193,8 @@ void TQtCanvas::EmitOval(const TOval& oval) {
     const int start16 = oval.full ? 0 : static_cast<int>(std::lround(oval.start * 16));
     const int span16 = oval.full ? 0 : static_cast<int>(std::lround(oval.span * 16));
     if (shapes_ != nullptr && usePixels_ &&
-        shapes_->Draw(painter_, pixels_, deviceOffset_, rect, oval.full, start16, span16,
-                      ToQColor(Pen()), ToQColor(Brush()), BrushSolid())) {
+        shapes_->Draw(pixels_, deviceOffset_, rect, oval.full, start16, span16, ToQColor(Pen()),
+                      ToQColor(Brush()), BrushSolid())) {
         return;
     }
     ApplyPenAndBrush();

@@ -19,15 +19,8 @@ bool Whole(double v) { return v == std::floor(v); }
 
 }  // namespace
 
-bool TShapeCache::Draw(QPainter& painter, const TLinePixels& pixels, QPoint offset,
-                       const QRectF& rect, bool full, int start16, int span16, QColor pen,
-                       QColor brush, bool solid) {
-    if (painter.testRenderHint(QPainter::Antialiasing)) return false;
-    if (painter.compositionMode() != QPainter::CompositionMode_SourceOver) return false;
-    const QTransform& device = painter.deviceTransform();
-    if (device.type() > QTransform::TxTranslate || !Whole(device.dx()) || !Whole(device.dy())) {
-        return false;
-    }
+bool TShapeCache::Draw(const TLinePixels& pixels, QPoint offset, const QRectF& rect, bool full,
+                       int start16, int span16, QColor pen, QColor brush, bool solid) {
     if (!(rect.width() >= 0.0 && rect.height() >= 0.0 && rect.width() <= MaxSize &&
           rect.height() <= MaxSize)) {
         return false;
@@ -41,12 +34,7 @@ bool TShapeCache::Draw(QPainter& painter, const TLinePixels& pixels, QPoint offs
     const int w = static_cast<int>(std::ceil(rect.width())) + 2 * Margin + 1;
     const int h = static_cast<int>(std::ceil(rect.height())) + 2 * Margin + 1;
     const QRect box(static_cast<int>(rect.x()) - Margin, static_cast<int>(rect.y()) - Margin, w, h);
-    const QPaintDevice* target = painter.device();
-    if (target == nullptr || !QRect(0, 0, target->width(), target->height())
-                                  .contains(box.translated(static_cast<int>(device.dx()),
-                                                           static_cast<int>(device.dy())))) {
-        return false;
-    }
+    if (!QRect(0, 0, pixels.Width, pixels.Height).contains(box.translated(offset))) return false;
     const TShape& shape = Find(rect, full, start16, span16, solid);
     if (shape.RowStart.empty()) return false;
     // Opaque, as the painter's source-over leaves them.

@@ -8,8 +8,6 @@
 
 #include "linepixels.h"
 
-class QPainter;
-
 // Discs and half discs rasterised once and written as runs of pixels after that: QPainter fills
 // a pie as a path of Bezier arcs, flattened and scan-converted at every draw, and the sky's
 // disc, a thousand pixels across, in every rectangle repainted over it. Aliased shapes whose
@@ -25,14 +23,14 @@ public:
     static constexpr double MaxSize = 2048.0;
 
     // Draws the ellipse (`full`) or the pie of `rect` into `pixels` (the image being painted,
-    // its box the clip, `offset` where the painter's (0, 0) lies in it) as `painter` would with
-    // a cosmetic one-pixel `pen` and a solid `brush` (or none), from the cache; false, drawing
-    // nothing, where the runs would not be the same pixels (an antialiased or scaling painter,
-    // a box off the pixel grid or too large, a shape over the paint device's edge: QPainter's
+    // its box the clip, `offset` where the painter's (0, 0) lies in it) as an aliased QPainter
+    // moved by whole pixels would with a cosmetic one-pixel `pen` and a solid `brush` (or
+    // none), from the cache; false, drawing nothing, where the runs would not be the same
+    // pixels (a box off the pixel grid or too large, a shape over the image's edge: QPainter's
     // stroker cuts its outline there and starts the cut lines a pixel otherwise), so the caller
-    // draws it itself.
-    bool Draw(QPainter& painter, const TLinePixels& pixels, QPoint offset, const QRectF& rect,
-              bool full, int start16, int span16, QColor pen, QColor brush, bool solid);
+    // draws it itself. The caller has found the painter fit to have its pixels written.
+    bool Draw(const TLinePixels& pixels, QPoint offset, const QRectF& rect, bool full, int start16,
+              int span16, QColor pen, QColor brush, bool solid);
 
     // How many shapes are kept.
     size_t Kept() const { return shapes_.size(); }
